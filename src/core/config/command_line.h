@@ -1,0 +1,28 @@
+#pragma once
+// The terminal's command line. The classic arguments (CHINA, TAIWAN, IP:,
+// QD=) are compared without case and applied in the order given, so the last
+// region named wins. Options for demos and tests start with "--".
+#include "config/app_config.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qdx {
+
+struct StartOptions {
+    std::optional<QString> account;   // --account NAME: log in without the dialog
+    bool offline = false;             // --offline: as the login dialog's offline button
+    QString screenshotPath;           // --screenshot FILE: write the window there and quit
+    int quitAfterMs = 0;              // --quit-after MS
+    QStringList unknown;              // arguments that meant nothing; reported, not fatal
+};
+
+// Applies the classic arguments to config and returns the extensions.
+StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments);
+
+// "IP:1.2.3.4" or "IP:1.2.3.4:18543". An address that is empty or carries a
+// bad port yields nothing.
+std::optional<FixedServer> parseFixedServer(const QString& value);
+
+} // namespace qdx
