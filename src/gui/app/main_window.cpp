@@ -1,0 +1,433 @@
+#include "app/main_window.h"
+
+#include "app/prompter.h"
+#include "config/account_check.h"
+#include "dialogs/agreement_dialog.h"
+#include "settings/c_register.h"
+#include "text/text_mode.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProcessEnvironment>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qdx {
+
+namespace {
+
+QString versionLabel() { return textFor("版號:", "版号:"); }
+
+QString startupPanelText() { return textFor("初始信息載入中,請稍後...", "初始信息载入中,请稍后..."); }
+
+} // namespace
+
+TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
+                         QWidget* parent)
+    : QMainWindow(parent), config_(config), options_(options), prompter_(prompter)
+{
+    setObjectName(QStringLiteral("TFormMainAP"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    const QString title = config_.variant.productTitle;
+    setWindowTitle(title + QStringLiteral("   ") + versionLabel() + config_.version);
+    buildMenus();
+    buildLayout();
+    restoreWindowState();
+}
+
+TFormMainAP::~TFormMainAP() = default;
+
+void TFormMainAP::buildMenus()
+{
+    QMap<MenuId, QMenu*> menus;
+    for (const MenuEntry& entry : menuTable()) {
+        QMenu* menu = menuBar()->addMenu(menuCaption(entry.id));
+        menu->setObjectName(QStringLiteral("Menu%1").arg(static_cast<int>(entry.id)));
+        menu->menuAction()->setVisible(menuVisible(entry.id, config_));
+        menus.insert(entry.id, menu);
+    }
+    for (const MenuItemEntry& item : menuItemTable()) {
+        QMenu* menu = menus.value(item.menu);
+        QAction* action = item.traditional ? menu->addAction(menuItemCaption(item.action))
+                                           : menu->addSeparator();
+        action->setCheckable(item.checkable);
+        action->setVisible(menuItemVisible(item.action, config_));
+        actions_.insert(item.action, action);
+        if (item.traditional) {
+            const MenuAction id = item.action;
+            connect(action, &QAction::triggered, this, [this, id] { onMenuAction(id); });
+        }
+    }
+    action(MenuAction::SaveInfo)->setChecked(config_.saveForOffline);
+    action(MenuAction::StockNameRight)->setChecked(config_.stockNameRight);
+    action(MenuAction::SingleClick)->setChecked(config_.singleClick);
+    action(MenuAction::StockNameQuote)->setChecked(config_.stockListShowQuote);
+}
+
+void TFormMainAP::buildLayout()
+{
+    workspace_ = new QMdiArea(this);
+    workspace_->setObjectName(QStringLiteral("WorkspaceArea"));
+    workspace_->setBackground(QColor(0x40, 0x40, 0x48));
+
+    // From the bottom edge up: status bar, message bar, trend panel, news bar.
+    newsBar_ = new QFrame(this);
+    newsBar_->setObjectName(QStringLiteral("PanelNews"));
+    newsBar_->setFixedHeight(29);
+    newsBar_->setFrameShape(QFrame::StyledPanel);
+    newsBar_->hide();   // shown once the server names a news address
+
+    trendPanel_ = new QFrame(this);
+    trendPanel_->setObjectName(QStringLiteral("PanelTrend"));
+    trendPanel_->setFixedHeight(64);
+    trendPanel_->setFrameShape(QFrame::StyledPanel);
+    auto* trendCaption = new QLabel(config_.region == Region::China
+                                        ? QStringLiteral("大盘多空趋势线图")
+                                        : textFor("大盤多空趨勢線圖", "大盘多空趋势线图"),
+                                    trendPanel_);
+    trendCaption->setAlignment(Qt::AlignCenter);
+    (new QHBoxLayout(trendPanel_))->addWidget(trendCaption);
+
+    messageBar_ = new QFrame(this);
+    messageBar_->setObjectName(QStringLiteral("PanelMessageBar"));
+    messageBar_->setFixedHeight(20);
+    messageBar_->setCursor(Qt::PointingHandCursor);
+    auto* messageLayout = new QHBoxLayout(messageBar_);
+    messageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* firstMessage = new QLabel(messageBar_);
+    firstMessage->setObjectName(QStringLiteral("MessagePanel0"));
+    // The futures-spot edition gives the first panel no width.
+    firstMessage->setFixedWidth(config_.futuresSpot() ? 0 : 300);
+    auto* secondMessage = new QLabel(messageBar_);
+    secondMessage->setObjectName(QStringLiteral("MessagePanel1"));
+    messageLayout->addWidget(firstMessage);
+    messageLayout->addWidget(secondMessage, 1);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(workspace_, 1);
+    column->addWidget(newsBar_);
+    column->addWidget(trendPanel_);
+    column->addWidget(messageBar_);
+    setCentralWidget(central);
+
+    statusPrefix_ = new QLabel(this);
+    statusPrefix_->setObjectName(QStringLiteral("StatusPrefix"));
+    statusPrefix_->setFixedWidth(120);
+    statusPrefix_->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; }"));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("StatusProgress"));
+    progress_->setFixedWidth(50);
+    progress_->setTextVisible(false);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    statusText_ = new QLabel(this);
+    statusText_->setObjectName(QStringLiteral("StatusText"));
+    statusText_->setTextFormat(Qt::PlainText);
+    statusText_->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
+    statusBar()->addWidget(statusPrefix_);
+    statusBar()->addWidget(progress_);
+    statusBar()->addWidget(statusText_, 1);
+
+    startupPanel_ = new QLabel(startupPanelText(), workspace_);
+    startupPanel_->setObjectName(QStringLiteral("PanelStartup"));
+    startupPanel_->setStyleSheet(
+        QStringLiteral("QLabel { background: yellow; color: black; border: 1px solid gray; }"));
+    QFont font = startupPanel_->font();
+    font.setPointSize(13);
+    startupPanel_->setFont(font);
+    startupPanel_->setAlignment(Qt::AlignCenter);
+    startupPanel_->hide();
+}
+
+void TFormMainAP::restoreWindowState()
+{
+    C_REGISTER reg(config_.appKey(), true);
+    trendClosed_ = reg.readText(QStringLiteral("WeightIndexClose")).value_or(QString())
+                   != QLatin1String("0");
+    action(MenuAction::WeightIndexClose)->setChecked(trendClosed_);
+    const int width = reg.readText(QStringLiteral("Width")).value_or(QString()).toInt();
+    const int height = reg.readText(QStringLiteral("Height")).value_or(QString()).toInt();
+    if (width > kMinimumWidth && height > kMinimumHeight)
+        resize(width, height);
+    else
+        resize(1024, 700);
+    const auto state = reg.readText(QStringLiteral("WindowState"));
+    if (!state || *state == QLatin1String("wsMaximized"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    windowsToReopen_ = std::max(1, reg.readText(QStringLiteral("ActiveWindows"))
+                                       .value_or(QStringLiteral("1")).toInt());
+    relayout();
+}
+
+void TFormMainAP::saveWindowState()
+{
+    C_REGISTER reg(config_.appKey(), false);
+    if (isMaximized()) {
+        reg.writeText(QStringLiteral("WindowState"), QStringLiteral("wsMaximized"));
+    } else {
+        reg.writeText(QStringLiteral("WindowState"), QStringLiteral("wsNormal"));
+        reg.writeText(QStringLiteral("Width"), QString::number(width()));
+        reg.writeText(QStringLiteral("Height"), QString::number(height()));
+    }
+    if (loggedIn_)
+        reg.writeText(QStringLiteral("ActiveWindows"),
+                      QString::number(std::max<qsizetype>(1, workspace_->subWindowList().size())));
+    reg.writeText(QStringLiteral("SaveInfo"), config_.saveForOffline ? QStringLiteral("1")
+                                                                     : QStringLiteral("0"));
+}
+
+void TFormMainAP::startDeferredChain()
+{
+    QMetaObject::invokeMethod(this, &TFormMainAP::buildAuxiliaryWindows, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
+}
+
+void TFormMainAP::buildAuxiliaryWindows()
+{
+    if (auxiliaryBuilt_)
+        return;
+    auxiliaryBuilt_ = true;
+    // The list windows, the trend strip and the browser pop-ups are built by
+    // their own modules as they arrive; the chain's order is fixed here.
+    if (windowsToReopen_ > 1) {
+        Question question{textFor("詢問", "询问"),
+                          textFor("是否還原上次離開時，視窗開啟數量", "是否还原上次离开时，视窗开启数量"),
+                          Answer::Yes, true};
+        if (prompter_.ask(this, question) == Answer::No)
+            windowsToReopen_ = 1;
+    }
+    Q_EMIT auxiliaryWindowsBuilt();
+}
+
+bool TFormMainAP::askMultiMonitorQuestion()
+{
+    const auto screens = QGuiApplication::screens();
+    QAction* multi = action(MenuAction::MultiMonitor);
+    if (screens.size() < 2) {
+        multi->setEnabled(false);
+        return false;
+    }
+    C_REGISTER reg(config_.appKey(), false);
+    const bool unshow = reg.readText(QStringLiteral("UnShowMultiMonitorQuestion"))
+                            .value_or(QString()).toInt() != 0;
+    if (!unshow && !multiMonitorAsked_) {
+        multiMonitorAsked_ = true;
+        const QString text =
+            textFor("目前發現有 %1 個螢幕可供使用\n請以下列步驟操作:\n"
+                    "1.選擇'運行',即可使用多螢幕功能\n2.選擇左上角選單'主功能'\n"
+                    "3.選擇'新建功能視窗',即可將新視窗放入多螢幕上",
+                    "目前发现有 %1 个萤幕可供使用\n请以下列步骤操作:\n"
+                    "1.选择'运行',即可使用多萤幕功能\n2.选择左上角选单'主功能'\n"
+                    "3.选择'新建功能视窗',即可将新视窗放入多萤幕上")
+                .arg(screens.size());
+        const Answer answer =
+            prompter_.ask(this, Question{questionCaption(), text, Answer::Yes, true});
+        reg.writeText(QStringLiteral("UseMultiMonitor"),
+                      answer == Answer::Yes ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    config_.multiMonitor =
+        reg.readText(QStringLiteral("UseMultiMonitor")).value_or(QString()) == QLatin1String("1");
+    return config_.multiMonitor;
+}
+
+bool TFormMainAP::obtainLoginInput(LoginInput& input)
+{
+    if (options_.account) {
+        // Unattended login for the demo and for tests; the password never
+        // appears on the command line, only in the environment.
+        input.account = *options_.account;
+        input.password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("QDX_PASSWORD"));
+        input.offline = options_.offline;
+        input.saveForOffline = config_.saveForOffline;
+        options_.account.reset();   // a failed check falls back to the dialog
+        return true;
+    }
+    if (options_.offline) {
+        input.offline = true;
+        options_.offline = false;
+        return true;
+    }
+    TPasswordDlg dialog(config_, prompter_, this);
+    LoginInput remembered;
+    remembered.account = C_REGISTER(config_.commonKey(), true)
+                             .readText(config_.region == Region::China ? QStringLiteral("ChinaUserID")
+                                                                       : QStringLiteral("UserID"))
+                             .value_or(QString());
+    remembered.saveForOffline = config_.saveForOffline;
+    dialog.setInput(remembered);
+    if (prompter_.runModal(dialog) != QDialog::Accepted)
+        return false;
+    input = dialog.input();
+    return true;
+}
+
+void TFormMainAP::runLoginFlow()
+{
+    if (closing_)
+        return;
+    askMultiMonitorQuestion();
+    action(MenuAction::MultiMonitor)->setChecked(config_.multiMonitor);
+
+    C_REGISTER app(config_.appKey(), false);
+    if (app.readText(QStringLiteral("Contract")).value_or(QString()) != QLatin1String("1")) {
+        TOKBottomDlgContract agreement(this);
+        if (prompter_.runModal(agreement) != QDialog::Accepted) {
+            close();
+            return;
+        }
+        app.writeText(QStringLiteral("Contract"), QStringLiteral("1"));
+    }
+
+    LoginInput input;
+    if (!obtainLoginInput(input)) {
+        close();
+        return;
+    }
+    config_.saveForOffline = input.saveForOffline;
+    action(MenuAction::SaveInfo)->setChecked(config_.saveForOffline);
+    setStatusText(QString());
+
+    if (!input.offline) {
+        const AccountCheck check = checkAccount(input.account, input.password);
+        if (check != AccountCheck::Ok) {
+            prompter_.inform(this, errorCaption(), accountCheckMessage(check), PromptIcon::Error);
+            QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
+            return;
+        }
+    }
+    config_.offline = input.offline;
+    if (config_.offline)
+        config_.saveForOffline = false;
+    account_ = input.account;
+    loggedIn_ = true;
+    if (!config_.offline && workspace_->subWindowList().isEmpty())
+        showStartupPanel(true);
+    Q_EMIT loginAccepted(input);
+}
+
+void TFormMainAP::showStartupPanel(bool show)
+{
+    if (show) {
+        startupPanel_->adjustSize();
+        startupPanel_->resize(startupPanel_->width() + 40, startupPanel_->height() + 20);
+        startupPanel_->move((workspace_->width() - startupPanel_->width()) / 2,
+                            (workspace_->height() - startupPanel_->height()) / 2);
+        startupPanel_->raise();
+    }
+    startupPanel_->setVisible(show);
+}
+
+void TFormMainAP::setStatusPrefix(const QString& text) { statusPrefix_->setText(text); }
+void TFormMainAP::setStatusText(const QString& text) { statusText_->setText(text); }
+QString TFormMainAP::statusPrefix() const { return statusPrefix_->text(); }
+QString TFormMainAP::statusText() const { return statusText_->text(); }
+
+void TFormMainAP::bringToFront()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFormMainAP::notAvailableYet(MenuAction action)
+{
+    prompter_.inform(this, noticeCaption(),
+                     textFor("「%1」此功能尚未開放。", "「%1」此功能尚未开放。")
+                         .arg(menuItemCaption(action).remove(QLatin1Char('&'))),
+                     PromptIcon::Information);
+}
+
+void TFormMainAP::onMenuAction(MenuAction id)
+{
+    switch (id) {
+    case MenuAction::Quit:
+        close();
+        return;
+    case MenuAction::SaveInfo:
+        config_.saveForOffline = action(id)->isChecked();
+        return;
+    case MenuAction::MultiMonitor: {
+        config_.multiMonitor = action(id)->isChecked();
+        C_REGISTER(config_.appKey(), false)
+            .writeText(QStringLiteral("UseMultiMonitor"),
+                       config_.multiMonitor ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    }
+    case MenuAction::WeightIndexClose:
+        trendClosed_ = action(id)->isChecked();
+        C_REGISTER(config_.appKey(), false)
+            .writeText(QStringLiteral("WeightIndexClose"),
+                       trendClosed_ ? QStringLiteral("1") : QStringLiteral("0"));
+        relayout();
+        return;
+    case MenuAction::StockNameRight:
+        config_.stockNameRight = action(id)->isChecked();
+        C_REGISTER(config_.appKey(), false)
+            .writeText(QStringLiteral("StockNameRight"),
+                       config_.stockNameRight ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    case MenuAction::SingleClick:
+        config_.singleClick = action(id)->isChecked();
+        C_REGISTER(config_.appKey(), false)
+            .writeText(QStringLiteral("SingleClick"),
+                       config_.singleClick ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    case MenuAction::StockNameQuote:
+        config_.stockListShowQuote = action(id)->isChecked();
+        C_REGISTER(config_.appKey(), false)
+            .writeText(QStringLiteral("CommonStockListShowQuote"),
+                       config_.stockListShowQuote ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    case MenuAction::WindowHoriz:
+        workspace_->tileSubWindows();
+        return;
+    case MenuAction::WindowCascade:
+        workspace_->cascadeSubWindows();
+        return;
+    default:
+        notAvailableYet(id);
+        return;
+    }
+}
+
+void TFormMainAP::relayout()
+{
+    trendPanel_->setVisible(height() >= 500 && !trendClosed_);
+    if (startupPanel_->isVisible())
+        showStartupPanel(true);
+}
+
+void TFormMainAP::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void TFormMainAP::closeEvent(QCloseEvent* event)
+{
+    // Closing always succeeds: stop what runs, close the workspace windows,
+    // then save the window state and the offline switch.
+    closing_ = true;
+    const qsizetype open = workspace_->subWindowList().size();
+    workspace_->closeAllSubWindows();
+    if (loggedIn_)
+        windowsToReopen_ = std::max<qsizetype>(1, open);
+    saveWindowState();
+    event->accept();
+}
+
+} // namespace qdx

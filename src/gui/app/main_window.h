@@ -1,0 +1,94 @@
+#pragma once
+// TFormMainAP: the terminal's frame. Holds the menu bar, the workspace area,
+// the status bar, the scrolling message bar, the trend panel and the news bar,
+// runs the deferred start-up chain and saves its state when it closes.
+#include "config/app_config.h"
+#include "config/command_line.h"
+#include "dialogs/password_dialog.h"
+#include "shell/menu_table.h"
+
+#include <QMainWindow>
+#include <QMap>
+
+class QLabel;
+class QMdiArea;
+class QProgressBar;
+class QFrame;
+
+namespace qdx {
+
+class Prompter;
+
+class TFormMainAP : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kMinimumWidth = 600;
+    static constexpr int kMinimumHeight = 390;
+
+    TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
+                QWidget* parent = nullptr);
+    ~TFormMainAP() override;
+
+    // Posts the build-auxiliary-windows and login-flow steps, in that order.
+    void startDeferredChain();
+
+    QAction* action(MenuAction action) const { return actions_.value(action); }
+    QMdiArea* workspaceArea() const { return workspace_; }
+    const AppConfig& config() const { return config_; }
+    bool loggedIn() const { return loggedIn_; }
+    const QString& account() const { return account_; }
+    int windowsToReopen() const { return windowsToReopen_; }
+
+    void setStatusPrefix(const QString& text);
+    void setStatusText(const QString& text);
+    QString statusPrefix() const;
+    QString statusText() const;
+
+    // Raises the window, restoring it when minimised (a second start asks this).
+    void bringToFront();
+
+Q_SIGNALS:
+    // The login flow accepted the account: online or offline work starts.
+    void loginAccepted(const qdx::LoginInput& input);
+    void auxiliaryWindowsBuilt();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildLayout();
+    void restoreWindowState();
+    void saveWindowState();
+    void buildAuxiliaryWindows();
+    void runLoginFlow();
+    bool askMultiMonitorQuestion();
+    bool obtainLoginInput(LoginInput& input);
+    void onMenuAction(MenuAction action);
+    void relayout();
+    void showStartupPanel(bool show);
+    void notAvailableYet(MenuAction action);
+
+    AppConfig& config_;
+    StartOptions options_;
+    Prompter& prompter_;
+    QMap<MenuAction, QAction*> actions_;
+    QMdiArea* workspace_ = nullptr;
+    QLabel* statusPrefix_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QFrame* messageBar_ = nullptr;
+    QFrame* trendPanel_ = nullptr;
+    QFrame* newsBar_ = nullptr;
+    QLabel* startupPanel_ = nullptr;
+    bool auxiliaryBuilt_ = false;
+    bool multiMonitorAsked_ = false;
+    bool trendClosed_ = true;
+    bool loggedIn_ = false;
+    bool closing_ = false;
+    int windowsToReopen_ = 1;
+    QString account_;
+};
+
+} // namespace qdx

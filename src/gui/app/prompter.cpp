@@ -1,0 +1,52 @@
+#include "app/prompter.h"
+
+#include "text/text_mode.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+namespace qdx {
+
+namespace {
+QMessageBox::Icon iconFor(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Warning: return QMessageBox::Warning;
+    case PromptIcon::Error: return QMessageBox::Critical;
+    case PromptIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+void QtPrompter::inform(QWidget* parent, const QString& caption, const QString& text,
+                        PromptIcon icon)
+{
+    QMessageBox box(iconFor(icon), caption, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);   // server text is never interpreted
+    box.exec();
+}
+
+Answer QtPrompter::ask(QWidget* parent, const Question& question)
+{
+    QMessageBox box(QMessageBox::Question, question.caption, question.text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(question.defaultAnswer == Answer::Yes ? QMessageBox::Yes
+                                                                : QMessageBox::No);
+    if (question.stayOnTop)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+int QtPrompter::runModal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+QString errorCaption() { return textFor("錯誤", "错误"); }
+QString noticeCaption() { return textFor("*** 注意 ***", "*** 注意 ***"); }
+QString questionCaption() { return textFor("--- 詢問 ---", "--- 询问 ---"); }
+
+} // namespace qdx

@@ -1,0 +1,102 @@
+// qdx-terminal: fixes the build row, the region and the script, guards against
+// a second instance, builds the main window and runs the event loop.
+#include "app/main_window.h"
+#include "app/prompter.h"
+#include "config/command_line.h"
+#include "config/single_instance.h"
+#include "config/startup_settings.h"
+#include "settings/c_register.h"
+#include "shell/unix_signal_watcher.h"
+#include "text/script_convert.h"
+#include "text/text_mode.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+
+using namespace qdx;
+
+namespace {
+
+// Writes the main window to a PNG and closes it (the demo on a machine without
+// a display, and start-up measurements).
+void scheduleScreenshot(TFormMainAP& window, const StartOptions& options)
+{
+    if (options.screenshotPath.isEmpty() && options.quitAfterMs <= 0)
+        return;
+    const int delay = options.quitAfterMs > 0 ? options.quitAfterMs : 4000;
+    QTimer::singleShot(delay, &window, [&window, path = options.screenshotPath] {
+        if (!path.isEmpty()) {
+            const QPixmap picture = window.grab();
+            if (picture.save(path))
+                QTextStream(stdout) << "screenshot written to " << path << Qt::endl;
+            else
+                QTextStream(stderr) << "cannot write screenshot " << path << Qt::endl;
+        }
+        window.close();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("qdx"));
+    QCoreApplication::setApplicationName(QStringLiteral("qdx-terminal"));
+
+    const BrandVariant variant = brandVariantFor(builtVariantRow());
+    const TextMode textMode = detectSystemTextMode();
+    setCurrentTextMode(textMode);
+
+    // Reports of the settings store go to the log until the window exists.
+    QtPrompter prompter;
+    QStringList startupProblems;
+    C_REGISTER::setErrorReporter([&startupProblems](const QString& message) {
+        startupProblems << message;
+    });
+
+    SingleInstanceGuard guard(variant.mutexName);
+    if (!variant.mutexName.isEmpty() && !guard.acquire()) {
+        guard.askRunningInstanceToRaise();
+        return 0;
+    }
+
+    AppConfig config = defaultAppConfig(variant, textMode);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    const StartOptions options = applyCommandLine(config, arguments);
+    for (const QString& unknown : options.unknown)
+        QTextStream(stderr) << "ignored argument: " << unknown << Qt::endl;
+
+    const QString dataRoot = QDir(QStandardPaths::writableLocation(
+                                      QStandardPaths::GenericDataLocation))
+                                 .filePath(QStringLiteral("qdx"));
+    const StartupReport report = loadStartupSettings(config, dataRoot, kDemoScrambleKeys);
+    startupProblems << report.problems;
+
+    TFormMainAP window(config, options, prompter);
+    QObject::connect(&guard, &SingleInstanceGuard::raiseRequested, &window,
+                     &TFormMainAP::bringToFront);
+    UnixSignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::terminationRequested, &window,
+                     [&window](int) { window.close(); });
+    C_REGISTER::setErrorReporter([&window, &prompter](const QString& message) {
+        prompter.inform(&window, QStringLiteral("ERROR"), message, PromptIcon::Error);
+    });
+
+    window.show();
+    // Say once, after the window is up, what start-up could not do.
+    if (!startupProblems.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, &prompter, startupProblems] {
+            prompter.inform(&window, errorCaption(), startupProblems.join(QLatin1Char('\n')),
+                            PromptIcon::Warning);
+        });
+    }
+    window.startDeferredChain();
+    scheduleScreenshot(window, options);
+    return app.exec();
+}
