@@ -17,16 +17,18 @@ QString decodeCodePage(QByteArrayView bytes, CodePage page)
 
 QByteArray encodeCodePage(const QString& text, CodePage page)
 {
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    QStringEncoder encoder(codecName(page), QStringConverter::Flag::Stateless);
+    QStringEncoder whole(codecName(page));
+    QByteArray out = whole.encode(text);
+    if (!whole.hasError())
+        return out;
     // Character by character, so one unmappable character becomes one '?'
-    // instead of the converter's own two-byte substitute.
+    // instead of the converter's own two-byte substitute. A converter keeps
+    // its error flag, so each character gets a fresh one.
+    out.clear();
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QStringView ch = QStringView(text).mid(i, length);
-        encoder.resetState();
-        QByteArray bytes = encoder.encode(ch);
+        QStringEncoder encoder(codecName(page));
+        QByteArray bytes = encoder.encode(QStringView(text).mid(i, length));
         out += encoder.hasError() ? QByteArray("?") : bytes;
         i += length;
     }

@@ -15,13 +15,15 @@ namespace qdx {
 namespace {
 
 // OpenCC reads its configuration from a file. These configurations use only
-// the character tables, so "發現" becomes "发现" and never a different phrase.
-const char* kConfigTemplate = R"({"name":"%1","segmentation":{"type":"mmseg","dict":{"type":"ocd2","file":"%2"}},
-"conversion_chain":[{"dict":{"type":"ocd2","file":"%2"}}]})";
+// character tables, so "發現" becomes "发现" and never a different phrase. The
+// Taiwan variant table maps OpenCC's standard forms to the ones Big5 holds
+// (for example 啓 to 啟).
+const char* kConfigTemplate = R"({"name":"characters","segmentation":{"type":"mmseg","dict":{"type":"ocd2","file":"%1"}},
+"conversion_chain":[{"dict":{"type":"ocd2","file":"%1"}},{"dict":{"type":"ocd2","file":"%2"}}]})";
 
 class CharacterConverter {
 public:
-    explicit CharacterConverter(const char* dictionary)
+    CharacterConverter(const char* first, const char* second)
     {
         if (!configDir_.isValid())
             return;
@@ -30,7 +32,7 @@ public:
         if (!file.open(QIODevice::WriteOnly))
             return;
         file.write(QString::fromLatin1(kConfigTemplate)
-                       .arg(QString::fromLatin1(dictionary), QString::fromLatin1(dictionary))
+                       .arg(QString::fromLatin1(first), QString::fromLatin1(second))
                        .toUtf8());
         file.close();
         handle_ = opencc_open(QFile::encodeName(path).constData());
@@ -67,13 +69,13 @@ private:
 
 CharacterConverter& toSimplified()
 {
-    static CharacterConverter converter("TSCharacters.ocd2");
+    static CharacterConverter converter("TWVariantsRev.ocd2", "TSCharacters.ocd2");
     return converter;
 }
 
 CharacterConverter& toTraditional()
 {
-    static CharacterConverter converter("STCharacters.ocd2");
+    static CharacterConverter converter("STCharacters.ocd2", "TWVariants.ocd2");
     return converter;
 }
 

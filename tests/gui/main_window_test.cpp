@@ -1,0 +1,164 @@
+// The main window offscreen: menus, minimum size, the login flow with its
+// agreement and account checks, and what is saved on close.
+#include "app/main_window.h"
+#include "app/recording_prompter.h"
+#include "dialogs/password_dialog.h"
+#include "settings/c_register.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qdx;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    AppConfig config_;
+
+    AppConfig makeConfig(Region region = Region::China)
+    {
+        AppConfig config = defaultAppConfig(brandVariantFor(VariantRow::RBFuturesSpot),
+                                            currentTextMode());
+        config.region = region;
+        config.workDir = dir_.path();
+        return config;
+    }
+
+    static std::function<int(QDialog&)> fillLogin(const QString& account, const QString& password)
+    {
+        return [account, password](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("EditName")->setText(account);
+            dialog.findChild<QLineEdit*>("Password")->setText(password);
+            return int(QDialog::Accepted);
+        };
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        C_REGISTER::setStoreFile(dir_.filePath(QStringLiteral("store-%1.ini")
+                                                   .arg(QDateTime::currentMSecsSinceEpoch())));
+        setCurrentTextMode(TextMode::Gb);
+    }
+
+    void menusFollowScriptAndEdition()
+    {
+        for (TextMode mode : {TextMode::Big5, TextMode::Gb}) {
+            setCurrentTextMode(mode);
+            config_ = makeConfig();
+            RecordingPrompter prompter;
+            TFormMainAP window(config_, StartOptions{}, prompter);
+            QStringList visible;
+            for (QAction* a : window.menuBar()->actions())
+                if (a->isVisible())
+                    visible << a->text();
+            const QStringList expected =
+                mode == TextMode::Big5
+                    ? QStringList{"主功能 &MainMenu", "設置 &Setup", "視窗 &Windows", "說明 &Help"}
+                    : QStringList{"主功能 &MainMenu", "设置 &Setup", "视窗 &Windows", "说明 &Help"};
+            QCOMPARE(visible, expected);
+        }
+    }
+
+    void minimumSizeIsEnforced()
+    {
+        config_ = makeConfig();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter);
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(100, 100);
+        QCOMPARE(window.minimumSize(), QSize(600, 390));
+        QVERIFY(window.width() >= 600 && window.height() >= 390);
+    }
+
+    void decliningTheAgreementClosesTheWindow()
+    {
+        config_ = makeConfig();
+        RecordingPrompter prompter;   // no handler: the agreement is declined
+        TFormMainAP window(config_, StartOptions{}, prompter);
+        window.show();
+        window.startDeferredChain();
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(prompter.modalDialogs, QStringList{"TOKBottomDlgContract"});
+        QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "Contract"), std::nullopt);
+    }
+
+    void badAccountShowsItsMessageAndAsksAgain()
+    {
+        config_ = makeConfig();
+        C_REGISTER::writeOneText(config_.appKey(), "Contract", "1");
+        RecordingPrompter prompter;
+        prompter.dialogHandlers << fillLogin("a.b", "pw") << fillLogin("a b", "pw")
+                                << fillLogin("demo_user-1", "pw");
+        TFormMainAP window(config_, StartOptions{}, prompter);
+        QSignalSpy accepted(&window, &TFormMainAP::loginAccepted);
+        window.show();
+        window.startDeferredChain();
+        QTRY_COMPARE(accepted.count(), 1);
+        QCOMPARE(prompter.modalDialogs,
+                 (QStringList{"TPasswordDlg", "TPasswordDlg", "TPasswordDlg"}));
+        QCOMPARE(prompter.messages.size(), 2);
+        QCOMPARE(prompter.messages[0].caption, QString("错误"));
+        QVERIFY(prompter.messages[0].text.startsWith("*** 帐号名称必须是介于"));
+        QCOMPARE(prompter.messages[1].text, prompter.messages[0].text);
+        QCOMPARE(window.account(), QString("demo_user-1"));
+        QVERIFY(window.findChild<QWidget*>("PanelStartup")->isVisible());
+    }
+
+    void cancellingTheLoginDialogClosesTheWindow()
+    {
+        config_ = makeConfig();
+        C_REGISTER::writeOneText(config_.appKey(), "Contract", "1");
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter);
+        window.show();
+        window.startDeferredChain();
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(prompter.modalDialogs, QStringList{"TPasswordDlg"});
+    }
+
+    void closingSavesTheWindowState()
+    {
+        config_ = makeConfig();
+        {
+            RecordingPrompter prompter;
+            TFormMainAP window(config_, StartOptions{}, prompter);
+            window.setWindowState(Qt::WindowNoState);
+            window.resize(800, 600);
+            window.show();
+            window.close();
+        }
+        QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "WindowState"),
+                 std::optional<QString>("wsNormal"));
+        QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "Width"), std::optional<QString>("800"));
+        RecordingPrompter prompter;
+        TFormMainAP again(config_, StartOptions{}, prompter);
+        QVERIFY(!again.isMaximized());
+        QCOMPARE(again.size(), QSize(800, 600));
+    }
+
+    void trendPanelNeedsHeightAndAnOpenSwitch()
+    {
+        config_ = makeConfig();
+        C_REGISTER::writeOneText(config_.appKey(), "WeightIndexClose", "0");
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter);
+        window.setWindowState(Qt::WindowNoState);
+        window.show();
+        QWidget* trend = window.findChild<QWidget*>("PanelTrend");
+        window.resize(800, 499);
+        QTRY_VERIFY(!trend->isVisible());
+        window.resize(800, 500);
+        QTRY_VERIFY(trend->isVisible());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
