@@ -6,6 +6,7 @@
 #include "config/single_instance.h"
 #include "config/startup_settings.h"
 #include "settings/c_register.h"
+#include "settings/scramble_settings.h"
 #include "shell/unix_signal_watcher.h"
 #include "text/script_convert.h"
 #include "text/text_mode.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
     const QString dataRoot = QDir(QStandardPaths::writableLocation(
                                       QStandardPaths::GenericDataLocation))
                                  .filePath(QStringLiteral("qdx"));
-    const StartupReport report = loadStartupSettings(config, dataRoot, kDemoScrambleKeys);
+    const StartupReport report = loadStartupSettings(config, dataRoot, loadScrambleKeys(config.appKey()));
     startupProblems << report.problems;
 
     TFormMainAP window(config, options, prompter);

@@ -3,30 +3,25 @@
 #include <algorithm>
 
 namespace qdx {
-namespace {
 
-QByteArrayView viewOf(std::span<const std::byte> data)
+QByteArray CBase64Utils::EncodeOneLine(const QByteArray& data)
 {
-    return QByteArrayView(reinterpret_cast<const char*>(data.data()),
-                          static_cast<qsizetype>(data.size()));
-}
-
-} // namespace
-
-QByteArray CBase64Utils::EncodeOneLine(QByteArrayView data)
-{
-    // fromRawData wraps the caller's bytes without copying them.
-    return QByteArray::fromRawData(data.data(), data.size()).toBase64();
+    return data.toBase64();
 }
 
 QByteArray CBase64Utils::EncodeOneLine(std::span<const std::byte> data)
 {
-    return EncodeOneLine(viewOf(data));
+    // fromRawData wraps the caller's bytes without copying them.
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                   static_cast<qsizetype>(data.size()))
+        .toBase64();
 }
 
-QByteArray CBase64Utils::Encode(QByteArrayView data)
+namespace {
+
+QByteArray breakLines(const QByteArray& text)
 {
-    const QByteArray text = EncodeOneLine(data);
+    constexpr qsizetype kLineLength = CBase64Utils::kLineLength;
     const qsizetype lines = text.size() / kLineLength;
     QByteArray out;
     out.reserve(text.size() + lines * 2);
@@ -39,9 +34,9 @@ QByteArray CBase64Utils::Encode(QByteArrayView data)
     return out;
 }
 
-QByteArray CBase64Utils::Encode(std::span<const std::byte> data)
-{
-    return Encode(viewOf(data));
-}
+} // namespace
+
+QByteArray CBase64Utils::Encode(const QByteArray& data) { return breakLines(EncodeOneLine(data)); }
+QByteArray CBase64Utils::Encode(std::span<const std::byte> data) { return breakLines(EncodeOneLine(data)); }
 
 } // namespace qdx

@@ -1,7 +1,6 @@
 #pragma once
 // Base64 with the standard alphabet and "=" padding.
 #include <QByteArray>
-#include <QByteArrayView>
 #include <cstddef>
 #include <span>
 
@@ -12,12 +11,12 @@ public:
     // Breaks the text into lines: CR LF follows every 76th character, also
     // when nothing follows it.
     static QByteArray Encode(std::span<const std::byte> data);
-    static QByteArray Encode(QByteArrayView data);
+    static QByteArray Encode(const QByteArray& data);
 
     // One line, no CR LF: the form an HTTP header value needs (a CR LF inside
     // a "Proxy-Authorization: Basic" value would end the header early).
     static QByteArray EncodeOneLine(std::span<const std::byte> data);
-    static QByteArray EncodeOneLine(QByteArrayView data);
+    static QByteArray EncodeOneLine(const QByteArray& data);
 
     static constexpr qsizetype kLineLength = 76;
 };

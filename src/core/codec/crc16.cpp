@@ -35,13 +35,13 @@ uint16_t Crc16Update(const void* data, size_t length, uint16_t crc)
     return Crc16Update(std::span(static_cast<const std::byte*>(data), length), crc);
 }
 
-uint16_t Crc16Update(QByteArrayView data, uint16_t crc)
+uint16_t Crc16Update(const QByteArray& data, uint16_t crc)
 {
     return Crc16Update(data.data(), static_cast<size_t>(data.size()), crc);
 }
 
 uint16_t Crc16(std::span<const std::byte> data) { return Crc16Update(data, 0); }
 uint16_t Crc16(const void* data, size_t length) { return Crc16Update(data, length, 0); }
-uint16_t Crc16(QByteArrayView data) { return Crc16Update(data, 0); }
+uint16_t Crc16(const QByteArray& data) { return Crc16Update(data, 0); }
 
 } // namespace qdx

@@ -3,6 +3,7 @@
 #include "app/prompter.h"
 #include "config/account_check.h"
 #include "dialogs/agreement_dialog.h"
+#include "settings/app_settings.h"
 #include "settings/c_register.h"
 #include "text/text_mode.h"
 
@@ -153,39 +154,27 @@ void TFormMainAP::buildLayout()
 
 void TFormMainAP::restoreWindowState()
 {
-    C_REGISTER reg(config_.appKey(), true);
-    trendClosed_ = reg.readText(QStringLiteral("WeightIndexClose")).value_or(QString())
-                   != QLatin1String("0");
+    const AppSettings settings(config_.appKey());
+    trendClosed_ = settings.weightIndexClosed();
     action(MenuAction::WeightIndexClose)->setChecked(trendClosed_);
-    const int width = reg.readText(QStringLiteral("Width")).value_or(QString()).toInt();
-    const int height = reg.readText(QStringLiteral("Height")).value_or(QString()).toInt();
-    if (width > kMinimumWidth && height > kMinimumHeight)
-        resize(width, height);
-    else
-        resize(1024, 700);
-    const auto state = reg.readText(QStringLiteral("WindowState"));
-    if (!state || *state == QLatin1String("wsMaximized"))
+    resize(settings.mainWindowSize(QSize(1024, 700)));
+    if (settings.mainWindowMaximized())
         setWindowState(windowState() | Qt::WindowMaximized);
-    windowsToReopen_ = std::max(1, reg.readText(QStringLiteral("ActiveWindows"))
-                                       .value_or(QStringLiteral("1")).toInt());
+    windowsToReopen_ = settings.activeWindows();
     relayout();
 }
 
 void TFormMainAP::saveWindowState()
 {
-    C_REGISTER reg(config_.appKey(), false);
-    if (isMaximized()) {
-        reg.writeText(QStringLiteral("WindowState"), QStringLiteral("wsMaximized"));
-    } else {
-        reg.writeText(QStringLiteral("WindowState"), QStringLiteral("wsNormal"));
-        reg.writeText(QStringLiteral("Width"), QString::number(width()));
-        reg.writeText(QStringLiteral("Height"), QString::number(height()));
-    }
+    AppSettings settings(config_.appKey());
+    settings.setMainWindowMaximized(isMaximized());
+    if (!isMaximized())
+        settings.setMainWindowSize(size());
     if (loggedIn_)
-        reg.writeText(QStringLiteral("ActiveWindows"),
-                      QString::number(std::max<qsizetype>(1, workspace_->subWindowList().size())));
-    reg.writeText(QStringLiteral("SaveInfo"), config_.saveForOffline ? QStringLiteral("1")
-                                                                     : QStringLiteral("0"));
+        settings.setActiveWindows(windowsToReopen_);
+    settings.setSaveInfo(config_.saveForOffline);
+    for (int i = 0; i < 2; ++i)
+        settings.setConnectDomain(i + 1, config_.domains.value(i));
 }
 
 void TFormMainAP::startDeferredChain()
@@ -219,10 +208,8 @@ bool TFormMainAP::askMultiMonitorQuestion()
         multi->setEnabled(false);
         return false;
     }
-    C_REGISTER reg(config_.appKey(), false);
-    const bool unshow = reg.readText(QStringLiteral("UnShowMultiMonitorQuestion"))
-                            .value_or(QString()).toInt() != 0;
-    if (!unshow && !multiMonitorAsked_) {
+    AppSettings settings(config_.appKey());
+    if (!settings.unShowMultiMonitorQuestion() && !multiMonitorAsked_) {
         multiMonitorAsked_ = true;
         const QString text =
             textFor("目前發現有 %1 個螢幕可供使用\n請以下列步驟操作:\n"
@@ -234,11 +221,9 @@ bool TFormMainAP::askMultiMonitorQuestion()
                 .arg(screens.size());
         const Answer answer =
             prompter_.ask(this, Question{questionCaption(), text, Answer::Yes, true});
-        reg.writeText(QStringLiteral("UseMultiMonitor"),
-                      answer == Answer::Yes ? QStringLiteral("1") : QStringLiteral("0"));
+        settings.setUseMultiMonitor(answer == Answer::Yes);
     }
-    config_.multiMonitor =
-        reg.readText(QStringLiteral("UseMultiMonitor")).value_or(QString()) == QLatin1String("1");
+    config_.multiMonitor = settings.useMultiMonitor();
     return config_.multiMonitor;
 }
 
@@ -280,14 +265,14 @@ void TFormMainAP::runLoginFlow()
     askMultiMonitorQuestion();
     action(MenuAction::MultiMonitor)->setChecked(config_.multiMonitor);
 
-    C_REGISTER app(config_.appKey(), false);
-    if (app.readText(QStringLiteral("Contract")).value_or(QString()) != QLatin1String("1")) {
+    AppSettings settings(config_.appKey());
+    if (!settings.contractAccepted()) {
         TOKBottomDlgContract agreement(this);
         if (prompter_.runModal(agreement) != QDialog::Accepted) {
             close();
             return;
         }
-        app.writeText(QStringLiteral("Contract"), QStringLiteral("1"));
+        settings.setContractAccepted(true);
     }
 
     LoginInput input;
@@ -360,37 +345,26 @@ void TFormMainAP::onMenuAction(MenuAction id)
     case MenuAction::SaveInfo:
         config_.saveForOffline = action(id)->isChecked();
         return;
-    case MenuAction::MultiMonitor: {
+    case MenuAction::MultiMonitor:
         config_.multiMonitor = action(id)->isChecked();
-        C_REGISTER(config_.appKey(), false)
-            .writeText(QStringLiteral("UseMultiMonitor"),
-                       config_.multiMonitor ? QStringLiteral("1") : QStringLiteral("0"));
+        AppSettings(config_.appKey()).setUseMultiMonitor(config_.multiMonitor);
         return;
-    }
     case MenuAction::WeightIndexClose:
         trendClosed_ = action(id)->isChecked();
-        C_REGISTER(config_.appKey(), false)
-            .writeText(QStringLiteral("WeightIndexClose"),
-                       trendClosed_ ? QStringLiteral("1") : QStringLiteral("0"));
+        AppSettings(config_.appKey()).setWeightIndexClosed(trendClosed_);
         relayout();
         return;
     case MenuAction::StockNameRight:
         config_.stockNameRight = action(id)->isChecked();
-        C_REGISTER(config_.appKey(), false)
-            .writeText(QStringLiteral("StockNameRight"),
-                       config_.stockNameRight ? QStringLiteral("1") : QStringLiteral("0"));
+        AppSettings(config_.appKey()).setStockNameRight(config_.stockNameRight);
         return;
     case MenuAction::SingleClick:
         config_.singleClick = action(id)->isChecked();
-        C_REGISTER(config_.appKey(), false)
-            .writeText(QStringLiteral("SingleClick"),
-                       config_.singleClick ? QStringLiteral("1") : QStringLiteral("0"));
+        AppSettings(config_.appKey()).setSingleClick(config_.singleClick);
         return;
     case MenuAction::StockNameQuote:
         config_.stockListShowQuote = action(id)->isChecked();
-        C_REGISTER(config_.appKey(), false)
-            .writeText(QStringLiteral("CommonStockListShowQuote"),
-                       config_.stockListShowQuote ? QStringLiteral("1") : QStringLiteral("0"));
+        AppSettings(config_.appKey()).setCommonStockListShowQuote(config_.stockListShowQuote);
         return;
     case MenuAction::WindowHoriz:
         workspace_->tileSubWindows();
