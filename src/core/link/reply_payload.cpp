@@ -1,0 +1,57 @@
+#include "link/reply_payload.h"
+
+#include "codec/lzo_compressor.h"
+#include "codec/zlib_codec.h"
+
+#include <vector>
+
+namespace qdx {
+
+bool replyTypeIsCompressed(uint8_t type)
+{
+    return !(type == 5 || type == 6 || type == 12 || type == 255);
+}
+
+std::optional<QByteArray> expandReplyPayload(uint8_t type, QByteArrayView payload,
+                                             qsizetype capacity)
+{
+    if (!replyTypeIsCompressed(type)) {
+        if (payload.size() > capacity)
+            return std::nullopt;
+        return payload.toByteArray();
+    }
+    if (payload.isEmpty())
+        return std::nullopt;
+    if (payload.front() == 'x')
+        return zlibExpand(payload, static_cast<size_t>(capacity));
+    return lzoExpand(payload, static_cast<size_t>(capacity));
+}
+
+std::optional<QByteArray> compressReplyPayload(uint8_t type, QByteArrayView payload,
+                                               PayloadCompression compression)
+{
+    std::optional<QByteArray> out;
+    if (!replyTypeIsCompressed(type)) {
+        out = payload.toByteArray();
+    } else if (compression == PayloadCompression::Zlib) {
+        out = zlibCompress(payload);
+    } else {
+        // The data-server link uses level 1. Worst case LZO1X output size.
+        W_LZO1X_Compressor lzo(1);
+        std::vector<std::byte> buffer(static_cast<size_t>(payload.size() + payload.size() / 16 + 64 + 3));
+        size_t length = 0;
+        const auto in = std::as_bytes(std::span(payload.data(), static_cast<size_t>(payload.size())));
+        if (lzo.isCreated() && lzo.compress(in, buffer, length))
+            out = QByteArray(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(length));
+        else if (lzo.lastError() == LzoError::NotCompressible)
+            out = zlibCompress(payload);   // incompressible data still needs a frame
+        // An LZO block must not start with 'x', which marks a zlib stream.
+        if (out && !out->isEmpty() && out->front() == 'x')
+            out = zlibCompress(payload);
+    }
+    if (!out || out->isEmpty() || out->size() > 0xFFFF)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace qdx
