@@ -1,0 +1,40 @@
+// Arbitrary login answers. The first byte chooses the region (bit 0); the
+// rest is the expanded payload. The answer must split at the first ';' and
+// accept only a status that begins with "in use" in the region's code page.
+#include "link/login_answer.h"
+#include "text/code_page.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const qdx::Region region = (data[0] & 1) ? qdx::Region::Taiwan : qdx::Region::China;
+    const QByteArrayView payload(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+
+    const qdx::LoginAnswer answer = qdx::parseLoginAnswer(payload, region);
+    const qsizetype separator = payload.indexOf(';');
+    const QByteArrayView status = separator < 0 ? payload : payload.first(separator);
+    if (separator < 0)
+        check(answer.watchListSection.isEmpty());
+    else
+        check(answer.watchListSection == payload.sliced(separator + 1));
+
+    const qdx::CodePage page = region == qdx::Region::Taiwan ? qdx::CodePage::Big5 : qdx::CodePage::Gb2312;
+    const QByteArray inUse = qdx::encodeCodePage(QString::fromUtf8("使用中"), page);
+    check(answer.accepted == status.startsWith(inUse));
+    check(!answer.statusMessage.contains(QLatin1Char(';')));
+    return 0;
+}

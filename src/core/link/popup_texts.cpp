@@ -1,0 +1,47 @@
+#include "link/popup_texts.h"
+
+#include "text/code_page.h"
+
+namespace qdx {
+
+namespace {
+constexpr uint8_t kStockMessageReply = 240;
+constexpr uint8_t kPlainLineReply = 241;
+constexpr uint8_t kAlarmReply = 29;
+} // namespace
+
+std::optional<PopupTexts> parsePopupTexts(uint8_t replyType, QByteArrayView payload,
+                                          Region region, QByteArrayView decisionTag)
+{
+    const CodePage page = region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
+    PopupTexts result;
+    switch (replyType) {
+    case kStockMessageReply:
+        if (decisionTag.isEmpty() || !payload.startsWith(decisionTag))
+            return std::nullopt;
+        result.kind = PopupKind::StockMessage;
+        result.texts.append(decodeCodePage(payload.sliced(decisionTag.size()), page));
+        return result;
+    case kPlainLineReply:
+        result.kind = PopupKind::PlainLine;
+        result.texts.append(decodeCodePage(payload, page));
+        return result;
+    case kAlarmReply: {
+        result.kind = PopupKind::Alarm;
+        qsizetype start = 0;
+        while (start < payload.size() && result.texts.size() < kMaxPopupTexts) {
+            qsizetype end = payload.indexOf(';', start);
+            if (end < 0)
+                end = payload.size();
+            if (end > start)
+                result.texts.append(decodeCodePage(payload.sliced(start, end - start), page));
+            start = end + 1;
+        }
+        return result;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace qdx
