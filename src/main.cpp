@@ -2,6 +2,7 @@
 // a second instance, builds the main window and runs the event loop.
 #include "app/main_window.h"
 #include "app/prompter.h"
+#include "app/url_opener.h"
 #include "config/command_line.h"
 #include "config/single_instance.h"
 #include "config/startup_settings.h"
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
     const StartupReport report = loadStartupSettings(config, dataRoot, loadScrambleKeys(config.appKey()));
     startupProblems << report.problems;
 
-    TFormMainAP window(config, options, prompter);
+    DesktopUrlOpener urlOpener;
+    TFormMainAP window(config, options, prompter, urlOpener);
     QObject::connect(&guard, &SingleInstanceGuard::raiseRequested, &window,
                      &TFormMainAP::bringToFront);
     UnixSignalWatcher signalWatcher;

@@ -2,6 +2,7 @@
 // agreement and account checks, and what is saved on close.
 #include "app/main_window.h"
 #include "app/recording_prompter.h"
+#include "app/url_opener.h"
 #include "dialogs/password_dialog.h"
 #include "settings/c_register.h"
 
@@ -14,12 +15,25 @@
 
 using namespace qdx;
 
+namespace {
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool open(const QString& address) override
+    {
+        opened << address;
+        return true;
+    }
+    QStringList opened;
+};
+} // namespace
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
     QTemporaryDir dir_;
     AppConfig config_;
+    RecordingUrlOpener opener_;
 
     AppConfig makeConfig(Region region = Region::China)
     {
@@ -54,7 +68,7 @@ private Q_SLOTS:
             setCurrentTextMode(mode);
             config_ = makeConfig();
             RecordingPrompter prompter;
-            TFormMainAP window(config_, StartOptions{}, prompter);
+            TFormMainAP window(config_, StartOptions{}, prompter, opener_);
             QStringList visible;
             for (QAction* a : window.menuBar()->actions())
                 if (a->isVisible())
@@ -71,7 +85,7 @@ private Q_SLOTS:
     {
         config_ = makeConfig();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
         window.setWindowState(Qt::WindowNoState);
         window.resize(100, 100);
         QCOMPARE(window.minimumSize(), QSize(600, 390));
@@ -82,7 +96,7 @@ private Q_SLOTS:
     {
         config_ = makeConfig();
         RecordingPrompter prompter;   // no handler: the agreement is declined
-        TFormMainAP window(config_, StartOptions{}, prompter);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
         window.show();
         window.startDeferredChain();
         QTRY_VERIFY(!window.isVisible());
@@ -97,7 +111,7 @@ private Q_SLOTS:
         RecordingPrompter prompter;
         prompter.dialogHandlers << fillLogin("a.b", "pw") << fillLogin("a b", "pw")
                                 << fillLogin("demo_user-1", "pw");
-        TFormMainAP window(config_, StartOptions{}, prompter);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
         QSignalSpy accepted(&window, &TFormMainAP::loginAccepted);
         window.show();
         window.startDeferredChain();
@@ -117,7 +131,7 @@ private Q_SLOTS:
         config_ = makeConfig();
         C_REGISTER::writeOneText(config_.appKey(), "Contract", "1");
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
         window.show();
         window.startDeferredChain();
         QTRY_VERIFY(!window.isVisible());
@@ -129,7 +143,7 @@ private Q_SLOTS:
         config_ = makeConfig();
         {
             RecordingPrompter prompter;
-            TFormMainAP window(config_, StartOptions{}, prompter);
+            TFormMainAP window(config_, StartOptions{}, prompter, opener_);
             window.setWindowState(Qt::WindowNoState);
             window.resize(800, 600);
             window.show();
@@ -139,7 +153,7 @@ private Q_SLOTS:
                  std::optional<QString>("wsNormal"));
         QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "Width"), std::optional<QString>("800"));
         RecordingPrompter prompter;
-        TFormMainAP again(config_, StartOptions{}, prompter);
+        TFormMainAP again(config_, StartOptions{}, prompter, opener_);
         QVERIFY(!again.isMaximized());
         QCOMPARE(again.size(), QSize(800, 600));
     }
@@ -149,7 +163,7 @@ private Q_SLOTS:
         config_ = makeConfig();
         C_REGISTER::writeOneText(config_.appKey(), "WeightIndexClose", "0");
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
         window.setWindowState(Qt::WindowNoState);
         window.show();
         QWidget* trend = window.findChild<QWidget*>("PanelTrend");

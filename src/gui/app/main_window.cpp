@@ -1,10 +1,20 @@
 #include "app/main_window.h"
 
+#include "app/message_popup.h"
 #include "app/prompter.h"
+#include "app/url_opener.h"
+#include "link/data_link.h"
+#include "link/popup_texts.h"
+#include "link/server_config.h"
 #include "config/account_check.h"
 #include "dialogs/agreement_dialog.h"
 #include "settings/app_settings.h"
 #include "settings/c_register.h"
+#include "settings/provider_list.h"
+#include "settings/scramble_settings.h"
+#include "settings/stored_value_scrambler.h"
+#include "text/code_page.h"
+#include "text/script_convert.h"
 #include "text/text_mode.h"
 
 #include <QApplication>
@@ -33,8 +43,9 @@ QString startupPanelText() { return textFor("初始信息載入中,請稍後..."
 } // namespace
 
 TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
-                         QWidget* parent)
-    : QMainWindow(parent), config_(config), options_(options), prompter_(prompter)
+                         UrlOpener& urlOpener, QWidget* parent)
+    : QMainWindow(parent), config_(config), options_(options), prompter_(prompter),
+      urlOpener_(urlOpener)
 {
     setObjectName(QStringLiteral("TFormMainAP"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -43,6 +54,23 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     buildMenus();
     buildLayout();
     restoreWindowState();
+
+    popup_ = new TOKBottomDlgShowMsg(this);
+    link_ = new DataLink(config_, loadScrambleKeys(config_.appKey()), this);
+    connect(link_, &DataLink::statusPrefixChanged, this, &TFormMainAP::setStatusPrefix);
+    connect(link_, &DataLink::statusTextChanged, this, &TFormMainAP::setStatusText);
+    connect(link_, &DataLink::progressChanged, this, [this](int received, int total) {
+        progress_->setRange(0, std::max(1, total));
+        progress_->setValue(total > 0 ? std::max(1, received) : 0);
+    });
+    connect(link_, &DataLink::mainReply, this, &TFormMainAP::onMainReply);
+    connect(link_, &DataLink::loginRefused, this, &TFormMainAP::onLoginRefused);
+    guidePageAddress_ =
+        unscrambleTextAddXor(C_REGISTER(config_.commonKey(), true)
+                                 .readText(config_.brandCode() + QStringLiteral("_BillingLogin"))
+                                 .value_or(QString()),
+                             loadScrambleKeys(config_.appKey()).domain)
+            .value_or(QString());
 }
 
 TFormMainAP::~TFormMainAP() = default;
@@ -52,6 +80,8 @@ void TFormMainAP::buildMenus()
     QMap<MenuId, QMenu*> menus;
     for (const MenuEntry& entry : menuTable()) {
         QMenu* menu = menuBar()->addMenu(menuCaption(entry.id));
+        if (entry.id == MenuId::Help)
+            helpMenu_ = menu;
         menu->setObjectName(QStringLiteral("Menu%1").arg(static_cast<int>(entry.id)));
         menu->menuAction()->setVisible(menuVisible(entry.id, config_));
         menus.insert(entry.id, menu);
@@ -175,6 +205,11 @@ void TFormMainAP::saveWindowState()
     settings.setSaveInfo(config_.saveForOffline);
     for (int i = 0; i < 2; ++i)
         settings.setConnectDomain(i + 1, config_.domains.value(i));
+    if (!guidePageAddress_.isEmpty())
+        C_REGISTER::writeOneText(config_.commonKey(),
+                                 config_.brandCode() + QStringLiteral("_BillingLogin"),
+                                 scrambleTextAddXor(guidePageAddress_,
+                                                    loadScrambleKeys(config_.appKey()).domain));
 }
 
 void TFormMainAP::startDeferredChain()
@@ -262,6 +297,8 @@ void TFormMainAP::runLoginFlow()
 {
     if (closing_)
         return;
+    link_->goOffline();
+    loggedIn_ = false;
     askMultiMonitorQuestion();
     action(MenuAction::MultiMonitor)->setChecked(config_.multiMonitor);
 
@@ -300,6 +337,133 @@ void TFormMainAP::runLoginFlow()
     if (!config_.offline && workspace_->subWindowList().isEmpty())
         showStartupPanel(true);
     Q_EMIT loginAccepted(input);
+    if (!config_.offline)
+        goOnline(input);
+}
+
+void TFormMainAP::goOnline(const LoginInput& input)
+{
+    ProxySettings proxy;
+    proxy.use = input.useProxy;
+    proxy.kind = input.proxyKind;
+    // An empty address or port takes the usual defaults for this run only.
+    proxy.address = input.proxyAddress.isEmpty() ? QStringLiteral("192.168.0.1") : input.proxyAddress;
+    bool portOk = true;
+    const uint port = input.proxyPort.isEmpty() ? 1080u : input.proxyPort.toUInt(&portOk);
+    if (proxy.use && (!portOk || port == 0 || port > 65535)) {
+        prompter_.inform(this, errorCaption(),
+                         textFor("代理伺服器接口必須是 1 至 65535 的數字", "代理服务器端口必须是 1 至 65535 的数字"),
+                         PromptIcon::Error);
+        QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
+        return;
+    }
+    proxy.port = static_cast<quint16>(port);
+    proxy.user = input.proxyUser;
+    proxy.password = input.proxyPassword;
+    link_->setProxy(proxy);
+    link_->setCredentials(input.account, input.password);
+    link_->setAttemptCounter(static_cast<unsigned>(AppSettings(config_.appKey()).serverCount()));
+    link_->goOnline();
+}
+
+void TFormMainAP::relink()
+{
+    link_->goOffline();
+    loggedIn_ = false;
+    QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
+}
+
+void TFormMainAP::onLoginRefused(const QString& message)
+{
+    loggedIn_ = false;
+    popup_->clearMessages();
+    popup_->addLine(message);
+    popup_->showPopup();
+    // The dialog comes back after the reply handler has returned.
+    QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
+}
+
+void TFormMainAP::onMainReply(int type, const QByteArray& payload)
+{
+    switch (type) {
+    case 253:
+        applyServerConfig(payload);
+        return;
+    case 239:
+        writeProviderList(config_.appKey() + (config_.region == Region::Taiwan
+                                                  ? QStringLiteral("\\Provider")
+                                                  : QStringLiteral("\\ChinaProvider")),
+                          decodeCodePage(payload, config_.region == Region::Taiwan
+                                                      ? CodePage::Big5 : CodePage::Gb2312));
+        return;
+    case 240:
+    case 241:
+    case 29: {
+        const auto texts = parsePopupTexts(static_cast<uint8_t>(type), payload, config_.region,
+                                           config_.decisionTag().toLatin1());
+        if (!texts)
+            return;
+        for (const QString& text : texts->texts) {
+            if (texts->kind == PopupKind::StockMessage)
+                popup_->addStockMessage(text);
+            else
+                popup_->addLine(text);
+        }
+        popup_->showPopup();
+        return;
+    }
+    default:
+        return;   // lists and tables are taken by their own modules
+    }
+}
+
+void TFormMainAP::applyServerConfig(const QByteArray& payload)
+{
+    const auto parsed = parseServerConfig(payload, config_);
+    if (!parsed)
+        return;
+    if (const auto* notice = std::get_if<LoginNotice>(&*parsed)) {
+        const CodePage page = config_.region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
+        C_REGISTER::writeOneText(config_.commonKey(),
+                                 config_.region == Region::Taiwan ? QStringLiteral("LoginMemoContent")
+                                                                  : QStringLiteral("ChinaLoginMemoContent"),
+                                 decodeCodePage(notice->text, page));
+        setWindowTitle(config_.variant.productTitle + QStringLiteral("   ") + versionLabel()
+                       + config_.version);
+    } else if (const auto* help = std::get_if<HelpMenu>(&*parsed)) {
+        applyHelpMenu(help->items);
+    } else if (const auto* keys = std::get_if<ServerKeyTable>(&*parsed)) {
+        applyKeyTable(*keys);
+    }
+}
+
+void TFormMainAP::applyHelpMenu(const QList<HelpItem>& items)
+{
+    for (QAction* action : std::as_const(helpActions_)) {
+        helpMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    helpActions_.clear();
+    helpActions_ << helpMenu_->addSeparator();
+    for (const HelpItem& item : items) {
+        // Server text: '&' is shown as itself, not as a shortcut marker.
+        QAction* action = helpMenu_->addAction(QString(item.caption).replace(
+            QLatin1Char('&'), QStringLiteral("&&")));
+        const QString address = item.address;
+        connect(action, &QAction::triggered, this, [this, address] { urlOpener_.open(address); });
+        helpActions_ << action;
+    }
+}
+
+void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
+{
+    if (table.connectUrl1)
+        config_.domains[0] = *table.connectUrl1;
+    if (table.connectUrl2)
+        config_.domains[1] = *table.connectUrl2;
+    if (table.billingLogin)
+        guidePageAddress_ = *table.billingLogin;
+    newsBar_->setVisible(table.rollNews.has_value());
 }
 
 void TFormMainAP::showStartupPanel(bool show)
@@ -341,6 +505,9 @@ void TFormMainAP::onMenuAction(MenuAction id)
     switch (id) {
     case MenuAction::Quit:
         close();
+        return;
+    case MenuAction::Relink:
+        relink();
         return;
     case MenuAction::SaveInfo:
         config_.saveForOffline = action(id)->isChecked();
@@ -396,6 +563,7 @@ void TFormMainAP::closeEvent(QCloseEvent* event)
     // Closing always succeeds: stop what runs, close the workspace windows,
     // then save the window state and the offline switch.
     closing_ = true;
+    link_->goOffline();
     const qsizetype open = workspace_->subWindowList().size();
     workspace_->closeAllSubWindows();
     if (loggedIn_)

@@ -17,7 +17,11 @@ class QFrame;
 
 namespace qdx {
 
+class DataLink;
 class Prompter;
+class TOKBottomDlgShowMsg;
+class UrlOpener;
+struct ServerKeyTable;
 
 class TFormMainAP : public QMainWindow {
     Q_OBJECT
@@ -26,7 +30,7 @@ public:
     static constexpr int kMinimumHeight = 390;
 
     TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
-                QWidget* parent = nullptr);
+                UrlOpener& urlOpener, QWidget* parent = nullptr);
     ~TFormMainAP() override;
 
     // Posts the build-auxiliary-windows and login-flow steps, in that order.
@@ -46,6 +50,10 @@ public:
 
     // Raises the window, restoring it when minimised (a second start asks this).
     void bringToFront();
+
+    DataLink* dataLink() const { return link_; }
+    TOKBottomDlgShowMsg* messagePopup() const { return popup_; }
+    QList<QAction*> serverHelpActions() const { return helpActions_; }
 
 Q_SIGNALS:
     // The login flow accepted the account: online or offline work starts.
@@ -69,10 +77,23 @@ private:
     void relayout();
     void showStartupPanel(bool show);
     void notAvailableYet(MenuAction action);
+    void goOnline(const LoginInput& input);
+    void relink();
+    void onMainReply(int type, const QByteArray& payload);
+    void onLoginRefused(const QString& message);
+    void applyServerConfig(const QByteArray& payload);
+    void applyHelpMenu(const QList<struct HelpItem>& items);
+    void applyKeyTable(const ServerKeyTable& table);
 
     AppConfig& config_;
     StartOptions options_;
     Prompter& prompter_;
+    UrlOpener& urlOpener_;
+    DataLink* link_ = nullptr;
+    TOKBottomDlgShowMsg* popup_ = nullptr;
+    QList<QAction*> helpActions_;
+    QMenu* helpMenu_ = nullptr;
+    QString guidePageAddress_;
     QMap<MenuAction, QAction*> actions_;
     QMdiArea* workspace_ = nullptr;
     QLabel* statusPrefix_ = nullptr;

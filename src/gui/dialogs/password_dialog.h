@@ -2,6 +2,7 @@
 // The login dialog: account name and password, remember, offline copies,
 // work offline, and the proxy settings of the connection.
 #include "config/app_config.h"
+#include "link/proxy_settings.h"
 
 #include <QDialog>
 
@@ -14,8 +15,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace qdx {
-
-enum class ProxyKind { Socks4 = 0, Socks5 = 1, Http = 2 };
 
 struct LoginInput {
     QString account;
