@@ -12,10 +12,6 @@ namespace qdx {
 
 namespace {
 
-constexpr int kFirstReconnectMs = 1'000;
-constexpr int kReconnectMs = 3'000;
-constexpr int kRedirectReconnectMs = 100;
-constexpr int kResolvePauseMs = 1'000;
 constexpr int kReceiveBufferBytes = 32'768;
 // Requests are never queued for long: past this much unsent data the peer is
 // not reading, and further frames are dropped.
@@ -50,8 +46,7 @@ QString socketErrorName(QAbstractSocket::SocketError error)
 DataLink::DataLink(AppConfig& config, const ScrambleKeys& keys, QObject* parent)
     : QObject(parent), config_(config), keys_(keys)
 {
-    connectTimer_.setInterval(kFirstReconnectMs);
-    keepAliveTimer_.setInterval(1'000);
+    setTiming(timing_);
     resolvePause_.setSingleShot(true);
     connect(&connectTimer_, &QTimer::timeout, this, &DataLink::onConnectTimer);
     connect(&keepAliveTimer_, &QTimer::timeout, this, &DataLink::onKeepAliveTick);
@@ -74,6 +69,13 @@ DataLink::~DataLink()
     socket_.abort();
 }
 
+void DataLink::setTiming(const Timing& timing)
+{
+    timing_ = timing;
+    connectTimer_.setInterval(timing_.firstReconnectMs);
+    keepAliveTimer_.setInterval(timing_.keepAliveMs);
+}
+
 void DataLink::setCredentials(const QString& account, const QString& password)
 {
     account_ = account;
@@ -84,7 +86,7 @@ void DataLink::goOnline()
 {
     stayOffline_ = false;
     reconnectAllowed_ = true;
-    connectTimer_.setInterval(kFirstReconnectMs);
+    connectTimer_.setInterval(timing_.firstReconnectMs);
     keepAliveTimer_.start();
     QTimer::singleShot(0, this, &DataLink::attempt);
 }
@@ -208,9 +210,9 @@ void DataLink::onResolveFailed()
             reconnectAllowed_ = false;
             openToAddress(host, port);
         });
-        resolvePause_.start(kResolvePauseMs);
+        resolvePause_.start(timing_.resolvePauseMs);
     });
-    resolvePause_.start(kResolvePauseMs);
+    resolvePause_.start(timing_.resolvePauseMs);
 }
 
 bool DataLink::prepareProxy(const ProxyTarget& target)
@@ -323,7 +325,7 @@ void DataLink::onConnectTimer()
     if (!reconnectAllowed_)
         return;
     connectTimer_.stop();
-    connectTimer_.setInterval(kReconnectMs);
+    connectTimer_.setInterval(timing_.reconnectMs);
     attempt();
 }
 
@@ -431,9 +433,8 @@ void DataLink::handleRedirect(const QByteArray& payload)
         return;
     }
     redirect_ = target;
-    connectTimer_.setInterval(kRedirectReconnectMs);
+    connectTimer_.setInterval(timing_.redirectReconnectMs);
     socket_.abort();
-    connectTimer_.setInterval(kRedirectReconnectMs);
 }
 
 void DataLink::onKeepAliveTick()
@@ -459,16 +460,20 @@ bool DataLink::sendFrame(const QByteArray& frame)
     }
     QByteArray wire = frame;
     scrambleUp(bytesOf(wire), keys_.link);
-    if (proxy_.use && proxy_.kind == ProxyKind::Http && (proxyModeCounter_ % 2) == 1)
-        writeRaw(postFrameHeader(postHeader_, static_cast<int>(wire.size())));
-    writeRaw(wire);
-    return true;
+    // A POST tunnel carries each frame in a request of its own; the frame goes
+    // only after its header did.
+    if (proxy_.use && proxy_.kind == ProxyKind::Http && isPostTunnel(proxyModeCounter_)
+        && !writeRaw(postFrameHeader(postHeader_, static_cast<int>(wire.size()))))
+        return false;
+    return writeRaw(wire);
 }
 
-void DataLink::writeRaw(const QByteArray& bytes)
+bool DataLink::writeRaw(const QByteArray& bytes)
 {
-    if (socket_.write(bytes) != bytes.size())
-        ++counters_.framesNotSent;
+    if (socket_.write(bytes) == bytes.size())
+        return true;
+    ++counters_.framesNotSent;
+    return false;
 }
 
 } // namespace qdx

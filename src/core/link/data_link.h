@@ -37,10 +37,20 @@ public:
         quint64 framesNotSent = 0;
     };
 
+    // Periods of the link's timers in milliseconds. Tests shorten them.
+    struct Timing {
+        int keepAliveMs = 1'000;
+        int firstReconnectMs = 1'000;
+        int reconnectMs = 3'000;
+        int redirectReconnectMs = 100;
+        int resolvePauseMs = 1'000;
+    };
+
     DataLink(AppConfig& config, const ScrambleKeys& keys, QObject* parent = nullptr);
     ~DataLink() override;
 
     void setClock(const LinkClock* clock) { clock_ = clock; }
+    void setTiming(const Timing& timing);
     void setCredentials(const QString& account, const QString& password);
     void setProxy(const ProxySettings& proxy) { proxy_ = proxy; }
     void setAttemptCounter(unsigned n) { attemptCounter_ = n; }
@@ -93,10 +103,11 @@ private:
     void handleRedirect(const QByteArray& payload);
     void setStatusPrefix(LinkStatus status);
     void setStatusText(const QString& text);
-    void writeRaw(const QByteArray& bytes);
+    bool writeRaw(const QByteArray& bytes);
 
     AppConfig& config_;
     ScrambleKeys keys_;
+    Timing timing_;
     SteadyLinkClock steadyClock_;
     const LinkClock* clock_ = &steadyClock_;
     QTcpSocket socket_;

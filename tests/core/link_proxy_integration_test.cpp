@@ -1,0 +1,314 @@
+// The handshakes against real proxy servers on loopback: dante (SOCKS4 and
+// SOCKS5) and tinyproxy (HTTP CONNECT), each started from a generated
+// configuration in a temporary folder, tunnelling to an echo server of the
+// test. Skipped where the programs are not installed.
+#include "link_proxy_test_support.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <future>
+
+namespace qdx {
+namespace {
+
+using namespace proxytest;
+using Status = ProxyHandshake::Status;
+
+constexpr int kTimeoutMs = 5000;
+
+// Echoes every byte back, on a thread of its own so the test may block in
+// waitForReadyRead while it answers.
+class EchoServer : public QThread {
+public:
+    quint16 listen()
+    {
+        std::future<quint16> port = listening_.get_future();
+        start();
+        return port.get();
+    }
+    ~EchoServer() override
+    {
+        quit();
+        wait();
+    }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        if (!server.listen(QHostAddress::LocalHost, 0)) {
+            listening_.set_value(0);
+            return;
+        }
+        QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->write(socket->readAll()); });
+        });
+        listening_.set_value(server.serverPort());
+        exec();
+    }
+
+private:
+    std::promise<quint16> listening_;
+};
+
+quint16 unusedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+// One proxy program with its configuration and log in a temporary folder.
+class ProxyProcess {
+public:
+    ~ProxyProcess() { stop(); }
+
+    bool start(const QString& program, const QStringList& arguments, quint16 port)
+    {
+        process_.setProgram(program);
+        process_.setArguments(arguments);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start();
+        if (!process_.waitForStarted(kTimeoutMs))
+            return false;
+        // Ready once the port takes connections; a configuration it refuses
+        // ends the process instead.
+        QDeadlineTimer deadline(kTimeoutMs);
+        while (!deadline.hasExpired()) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port);
+            if (probe.waitForConnected(500)) {
+                probe.abort();
+                return true;
+            }
+            if (process_.state() == QProcess::NotRunning || process_.waitForFinished(50))
+                return false;
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(kTimeoutMs)) {
+            process_.kill();
+            process_.waitForFinished(kTimeoutMs);
+        }
+    }
+
+    QString output() { return QString::fromLocal8Bit(process_.readAll()); }
+
+private:
+    QProcess process_;
+};
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+bool writeFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+struct Tunnel {
+    Status status = Status::InProgress;
+    QByteArray leftover;
+    QString reason;
+};
+
+// Connects to the proxy and runs the handshake over the socket, as the data
+// link does, until the handshake decides or the proxy falls silent.
+Tunnel openTunnel(QTcpSocket& socket, quint16 proxyPort, ProxyHandshake& handshake)
+{
+    Tunnel tunnel;
+    socket.connectToHost(QHostAddress::LocalHost, proxyPort);
+    if (!socket.waitForConnected(kTimeoutMs)) {
+        tunnel.reason = QStringLiteral("no connection to the proxy");
+        return tunnel;
+    }
+    socket.write(handshake.start());
+    QDeadlineTimer deadline(kTimeoutMs);
+    while (!deadline.hasExpired()) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        const ProxyHandshake::Step step = handshake.feed(socket.readAll());
+        if (!step.toSend.isEmpty())
+            socket.write(step.toSend);
+        tunnel.status = step.status;
+        tunnel.leftover = step.leftover;
+        tunnel.reason = step.reason;
+        if (step.status != Status::InProgress)
+            break;
+    }
+    return tunnel;
+}
+
+// Every byte value, line ends and an empty line included: the tunnel must
+// carry them unchanged.
+QByteArray probePayload()
+{
+    QByteArray payload = "\x08\x1D\r\n\r\nHTTP/1.1 200 OK\r\n\r\n";
+    for (int i = 0; i < 4096; ++i)
+        payload.append(char(i * 7 + 3));
+    return payload;
+}
+
+QByteArray echoThrough(QTcpSocket& socket, const QByteArray& payload, QByteArray received)
+{
+    socket.write(payload);
+    QDeadlineTimer deadline(kTimeoutMs);
+    while (received.size() < payload.size() && !deadline.hasExpired()) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        received += socket.readAll();
+    }
+    return received;
+}
+
+class ProxyIntegration : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        echoPort_ = echo_.listen();
+        ASSERT_NE(echoPort_, 0);
+    }
+
+    // Opens a tunnel to `target` (the echo server unless given) and, when
+    // the handshake is expected to succeed, sends the probe through it.
+    void expectTunnel(const ProxySettings& settings, const ProxyTarget& target, unsigned modeCounter,
+                      Status expected, const QString& proxyLog)
+    {
+        QString error;
+        auto handshake = makeProxyHandshake(settings, target, modeCounter, &error);
+        ASSERT_TRUE(handshake) << error.toStdString();
+        QTcpSocket socket;
+        const Tunnel tunnel = openTunnel(socket, settings.port, *handshake);
+        ASSERT_STREQ(statusName(tunnel.status), statusName(expected))
+            << tunnel.reason.toStdString() << "\n" << fileText(proxyLog).toStdString();
+        if (expected != Status::Established)
+            return;
+        const QByteArray payload = probePayload();
+        const QByteArray echoed = echoThrough(socket, payload, tunnel.leftover);
+        EXPECT_EQ(echoed.size(), payload.size());
+        EXPECT_TRUE(echoed == payload);
+    }
+
+    QTemporaryDir folder_;
+    EchoServer echo_;
+    quint16 echoPort_ = 0;
+};
+
+TEST_F(ProxyIntegration, DanteCarriesSocks4AndSocks5Tunnels)
+{
+    const QString danted = QStringLiteral("/usr/sbin/danted");
+    if (!QFileInfo(danted).isExecutable())
+        GTEST_SKIP() << "dante-server is not installed";
+
+    const quint16 port = unusedPort();
+    ASSERT_NE(port, 0);
+    const QString log = folder_.filePath("danted.log");
+    QByteArray config = "logoutput: " + log.toLocal8Bit() + "\n"
+                        "internal: 127.0.0.1 port = " + QByteArray::number(port) + "\n"
+                        "external: 127.0.0.1\n"
+                        "clientmethod: none\n"
+                        "socksmethod: none\n";
+    if (geteuid() == 0)
+        config += "user.privileged: root\nuser.unprivileged: nobody\n";
+    config += "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+              "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 command: connect }\n";
+    const QString configPath = folder_.filePath("danted.conf");
+    ASSERT_TRUE(writeFile(configPath, config));
+
+    ProxyProcess proxyProcess;
+    ASSERT_TRUE(proxyProcess.start(danted, {"-f", configPath, "-p", folder_.filePath("danted.pid")}, port))
+        << proxyProcess.output().toStdString() << fileText(log).toStdString();
+
+    const auto viaDante = [port](ProxyKind kind, const QString& user = {}, const QString& password = {}) {
+        return ProxySettings{true, kind, QStringLiteral("127.0.0.1"), port, user, password};
+    };
+    const quint16 closedPort = unusedPort();
+    struct Case { const char* name; ProxySettings settings; ProxyTarget target; Status expected; };
+    const Case cases[] = {
+        {"SOCKS4", viaDante(ProxyKind::Socks4), {"127.0.0.1", echoPort_, true}, Status::Established},
+        {"SOCKS5, address", viaDante(ProxyKind::Socks5), {"127.0.0.1", echoPort_, true}, Status::Established},
+        {"SOCKS5, name resolved by the proxy", viaDante(ProxyKind::Socks5), {"localhost", echoPort_, false},
+         Status::Established},
+        // Credentials are offered but this proxy needs none, so it picks "no authentication".
+        {"SOCKS5, credentials not needed", viaDante(ProxyKind::Socks5, "user", "secret"),
+         {"127.0.0.1", echoPort_, true}, Status::Established},
+        {"SOCKS4, nothing listening", viaDante(ProxyKind::Socks4), {"127.0.0.1", closedPort, true}, Status::Failed},
+        {"SOCKS5, nothing listening", viaDante(ProxyKind::Socks5), {"127.0.0.1", closedPort, true}, Status::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectTunnel(c.settings, c.target, 0, c.expected, log);
+    }
+    proxyProcess.stop();
+}
+
+TEST_F(ProxyIntegration, TinyproxyCarriesConnectTunnels)
+{
+    const QString tinyproxy = QStringLiteral("/usr/bin/tinyproxy");
+    if (!QFileInfo(tinyproxy).isExecutable())
+        GTEST_SKIP() << "tinyproxy is not installed";
+
+    const quint16 port = unusedPort();
+    ASSERT_NE(port, 0);
+    const QString log = folder_.filePath("tinyproxy.log");
+    const QByteArray config = "Port " + QByteArray::number(port) + "\n"
+                              "Listen 127.0.0.1\n"
+                              "Allow 127.0.0.1\n"
+                              "ConnectPort " + QByteArray::number(echoPort_) + "\n"
+                              "BasicAuth user secret\n"
+                              "LogFile \"" + log.toLocal8Bit() + "\"\n"
+                              "LogLevel Info\n"
+                              "Timeout 30\n"
+                              "MaxClients 10\n";
+    const QString configPath = folder_.filePath("tinyproxy.conf");
+    ASSERT_TRUE(writeFile(configPath, config));
+
+    ProxyProcess proxyProcess;
+    ASSERT_TRUE(proxyProcess.start(tinyproxy, {"-d", "-c", configPath}, port))
+        << proxyProcess.output().toStdString() << fileText(log).toStdString();
+
+    const auto viaTinyproxy = [port](const QString& user, const QString& password) {
+        return ProxySettings{true, ProxyKind::Http, QStringLiteral("127.0.0.1"), port, user, password};
+    };
+    const quint16 otherPort = unusedPort();
+    struct Case { const char* name; ProxySettings settings; ProxyTarget target; Status expected; };
+    const Case cases[] = {
+        {"address", viaTinyproxy("user", "secret"), {"127.0.0.1", echoPort_, true}, Status::Established},
+        {"name resolved by the proxy", viaTinyproxy("user", "secret"), {"localhost", echoPort_, false},
+         Status::Established},
+        {"no credentials: 407", viaTinyproxy({}, {}), {"127.0.0.1", echoPort_, true}, Status::Failed},
+        {"wrong password: 401", viaTinyproxy("user", "wrong"), {"127.0.0.1", echoPort_, true}, Status::Failed},
+        {"port not allowed: 403", viaTinyproxy("user", "secret"), {"127.0.0.1", otherPort, true}, Status::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectTunnel(c.settings, c.target, 0, c.expected, log);
+    }
+    proxyProcess.stop();
+}
+
+} // namespace
+} // namespace qdx
