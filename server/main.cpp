@@ -1,9 +1,11 @@
 // qdx-demo-server: the terminal's peer for demos and tests. Listens on
-// loopback only and prints the port it bound, so tests can pass --port 0.
-#include <QCommandLineParser>
+// loopback only and prints the port it bound, so tests can pass --port 0;
+// then one line per request and session event (see request_log.h).
+#include "demo_server.h"
+#include "request_log.h"
+#include "server_options.h"
+
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -11,24 +13,27 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("qdx-demo-server");
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    QCommandLineOption portOption("port", "TCP port on 127.0.0.1 (0 picks a free one).",
-                                  "port", "18543");
-    parser.addOption(portOption);
-    parser.process(app);
-
-    bool ok = false;
-    const uint port = parser.value(portOption).toUInt(&ok);
-    if (!ok || port > 65535) {
-        QTextStream(stderr) << "invalid --port\n";
+    const qdx::ServerOptionsResult parsed = qdx::parseServerOptions(QCoreApplication::arguments());
+    if (parsed.helpRequested) {
+        QTextStream(stdout) << parsed.helpText;
+        return 0;
+    }
+    if (!parsed.options) {
+        QTextStream(stderr) << parsed.error << '\n';
         return 2;
     }
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) {
-        QTextStream(stderr) << "cannot listen: " << server.errorString() << '\n';
+
+    qdx::RequestLog log;
+    QString error;
+    if (!parsed.options->logFile.isEmpty() && !log.openFile(parsed.options->logFile, error)) {
+        QTextStream(stderr) << "cannot open --log file: " << error << '\n';
+        return 2;
+    }
+    qdx::DemoServer server(*parsed.options, log);
+    if (!server.listen(error)) {
+        QTextStream(stderr) << "cannot listen: " << error << '\n';
         return 1;
     }
-    QTextStream(stdout) << "listening on 127.0.0.1:" << server.serverPort() << Qt::endl;
+    log.write("listening on 127.0.0.1:" + QByteArray::number(server.port()));
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "config/startup_settings.h"
 #include "settings/c_register.h"
 #include "settings/scramble_settings.h"
+#include "shell/startup_trace.h"
 #include "shell/unix_signal_watcher.h"
 #include "text/script_convert.h"
 #include "text/text_mode.h"
@@ -46,6 +47,7 @@ void scheduleScreenshot(TFormMainAP& window, const StartOptions& options)
 
 int main(int argc, char** argv)
 {
+    startStartupTrace();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("qdx"));
     QCoreApplication::setApplicationName(QStringLiteral("qdx-terminal"));

@@ -1,6 +1,7 @@
 #include "dialogs/password_dialog.h"
 
 #include "app/prompter.h"
+#include "shell/startup_trace.h"
 #include "text/text_mode.h"
 
 #include <QCheckBox>
@@ -161,6 +162,12 @@ LoginInput TPasswordDlg::input() const
     in.proxyUser = proxyUser_->text();
     in.proxyPassword = proxyPassword_->text();
     return in;
+}
+
+void TPasswordDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    markStartup("login dialog shown");
 }
 
 void TPasswordDlg::setNotice(const QString& text)

@@ -41,6 +41,9 @@ public:
     LoginInput input() const;
     void setNotice(const QString& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void applyProxyBox();
     void applyProxyKind();

@@ -1,0 +1,205 @@
+#include "client_session.h"
+
+#include "codec/byte_scrambler.h"
+#include "link/reply_frame.h"
+#include "link/reply_payload.h"
+
+namespace qdx {
+
+namespace {
+
+// A connection that stops reading while replies pile up is dropped.
+constexpr qint64 kMaxPendingOutput = 1 << 20;
+// Bytes taken from the socket per read; Qt stops reading from the system
+// beyond this, so a flooding peer is held back by TCP.
+constexpr qint64 kReadChunk = 64 * 1024;
+
+constexpr uint8_t kKeepAliveCommand = 29;
+
+enum ReplyType : uint8_t {
+    kLoginAnswer = 0,
+    kHeartbeat = 5,
+    kServerConfiguration = 253,
+    kRedirect = 255,
+};
+
+// A body that the terminal's expander must reject, same first byte where
+// possible so the frame still looks like the compression in use.
+QByteArray corruptedBody(uint8_t type, const QByteArray& body)
+{
+    QByteArray flipped = body;
+    for (qsizetype i = 1; i < flipped.size(); ++i)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0xA5);
+    const QByteArray filled = body.left(1) + QByteArray(std::max<qsizetype>(body.size() - 1, 3), '\xFF');
+    for (const QByteArray& candidate : {flipped, filled}) {
+        if (!expandReplyPayload(type, candidate))
+            return candidate;
+    }
+    return QByteArray(1, '\0');   // a one-byte LZO block never expands
+}
+
+bool sameCounters(const RequestReader::Counters& a, const RequestReader::Counters& b)
+{
+    return a.skippedBytes == b.skippedBytes && a.badChecksums == b.badChecksums
+           && a.badPayloads == b.badPayloads && a.longTextFrames == b.longTextFrames;
+}
+
+} // namespace
+
+ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& environment, QObject* parent)
+    : QObject(parent),
+      id_(id),
+      socket_(socket),
+      environment_(environment),
+      options_(*environment.options),
+      content_(defaultContentContext(options_.codePage(), environment.serverPort, options_.afterHours)),
+      writer_(socket,
+              WriterOptions{options_.linkKey, options_.garbageBeforeFrames, options_.splitFrames},
+              static_cast<quint32>(id))
+{
+    socket_->setParent(this);
+    socket_->setReadBufferSize(kReadChunk);
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(socket_, &QTcpSocket::readyRead, this, &ClientSession::onReadyRead);
+    connect(socket_, &QTcpSocket::disconnected, this, &ClientSession::onDisconnected);
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this] {
+        if (socket_->state() == QAbstractSocket::UnconnectedState)
+            onDisconnected();
+    });
+    environment_.log->write("CONNECT " + QByteArray::number(id_));
+}
+
+void ClientSession::redirect(quint16 port)
+{
+    environment_.log->write("REDIRECT " + QByteArray::number(id_) + ' ' + QByteArray::number(port));
+    sendReply(kRedirect, redirectPayload(port));
+    quiet_ = true;
+    writer_.closeWhenFlushed();
+}
+
+void ClientSession::closeWhenFlushed()
+{
+    quiet_ = true;
+    writer_.closeWhenFlushed();
+}
+
+void ClientSession::onReadyRead()
+{
+    while (!finished_ && socket_->bytesAvailable() > 0) {
+        QByteArray chunk = socket_->read(kReadChunk);
+        if (chunk.isEmpty())
+            break;
+        unscrambleUp(std::as_writable_bytes(std::span(chunk.data(), static_cast<size_t>(chunk.size()))),
+                     options_.linkKey);
+        std::vector<Request> requests;
+        reader_.feed(chunk, requests);
+        for (const Request& request : requests) {
+            if (finished_)
+                break;
+            handle(request);
+        }
+    }
+    if (finished_)
+        return;
+    logInputCounters();
+    if (writer_.pendingBytes() > kMaxPendingOutput) {
+        environment_.log->write("DROP " + QByteArray::number(id_) + " output backlog");
+        socket_->abort();
+    }
+}
+
+void ClientSession::onDisconnected()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    logInputCounters();
+    environment_.log->write("DISCONNECT " + QByteArray::number(id_));
+    Q_EMIT finished(id_);
+    deleteLater();
+}
+
+void ClientSession::logInputCounters()
+{
+    const auto& counters = reader_.counters();
+    if (sameCounters(counters, loggedCounters_))
+        return;
+    loggedCounters_ = counters;
+    environment_.log->write("INPUT " + QByteArray::number(id_)
+                            + " skipped=" + QByteArray::number(counters.skippedBytes)
+                            + " badchecksum=" + QByteArray::number(counters.badChecksums)
+                            + " badpayload=" + QByteArray::number(counters.badPayloads)
+                            + " longtext=" + QByteArray::number(counters.longTextFrames));
+}
+
+bool ClientSession::mayAnswer() const
+{
+    return !options_.silent && !quiet_;
+}
+
+void ClientSession::handle(const Request& request)
+{
+    environment_.log->write(requestLogLine(id_, request));
+    if (request.binary)
+        return;   // settings block and visible rows: answered by later features
+    switch (request.command) {
+    case kLoginCommand:
+        handleLogin(request);
+        break;
+    case kKeepAliveCommand:
+        if (mayAnswer())
+            sendReply(kHeartbeat, heartbeatPayload());
+        break;
+    default:
+        // List and page requests are logged only for now; ClearContent
+        // (255) needs no answer.
+        break;
+    }
+}
+
+void ClientSession::handleLogin(const Request& request)
+{
+    LoginCheck check = environment_.accounts->check(request.payload);
+    if (options_.refuseLogin)
+        check.accepted = false;
+    environment_.log->write("LOGIN " + QByteArray::number(id_)
+                            + (check.accepted ? " accepted " : " refused ") + escapeLogText(check.account));
+    if (!mayAnswer())
+        return;
+    if (!check.accepted) {
+        sendReply(kLoginAnswer, loginRefusedPayload(content_));
+        return;
+    }
+    sendReply(kLoginAnswer, loginAcceptedPayload(content_));
+    loginAnswered_ = true;
+    sendConfiguration();
+    if (options_.silentAfterLogin)
+        quiet_ = true;
+    Q_EMIT loginCompleted(id_);
+}
+
+void ClientSession::sendConfiguration()
+{
+    sendReply(kServerConfiguration, loginNoticePayload(content_));
+    sendReply(kServerConfiguration, helpItemsPayload(content_));
+    sendReply(kServerConfiguration, keyTablePayload(content_));
+    sendReply(kServerConfiguration, classListsPayload(content_));
+}
+
+void ClientSession::sendReply(uint8_t type, const QByteArray& payload)
+{
+    auto body = compressReplyPayload(type, payload, options_.compression);
+    if (!body || body->isEmpty()) {
+        environment_.log->write("ERROR " + QByteArray::number(id_) + " reply " + QByteArray::number(type)
+                                + " does not fit a frame");
+        return;
+    }
+    if (loginAnswered_ && environment_.corruptPending && replyTypeIsCompressed(type)) {
+        environment_.corruptPending = false;
+        *body = corruptedBody(type, *body);
+        environment_.log->write("CORRUPT " + QByteArray::number(id_) + ' ' + QByteArray::number(type));
+    }
+    writer_.sendFrame(encodeReplyFrame(type, *body));
+}
+
+} // namespace qdx

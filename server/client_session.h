@@ -1,0 +1,66 @@
+#pragma once
+// One terminal connection: unscrambles and reads its requests, logs them,
+// answers the login, the keep-alive and (later) the data requests, and plays
+// the scripted faults of the server options.
+#include "account_book.h"
+#include "link/request_reader.h"
+#include "reply_writer.h"
+#include "request_log.h"
+#include "server_content.h"
+#include "server_options.h"
+
+#include <QObject>
+#include <QTcpSocket>
+
+namespace qdx {
+
+// Shared by all sessions of one server.
+struct SessionEnvironment {
+    const ServerOptions* options = nullptr;
+    const AccountBook* accounts = nullptr;
+    RequestLog* log = nullptr;
+    quint16 serverPort = 0;
+    bool corruptPending = false;   // the next compressed reply after a login is corrupted
+};
+
+class ClientSession : public QObject {
+    Q_OBJECT
+public:
+    // Takes ownership of the socket.
+    ClientSession(int id, QTcpSocket* socket, SessionEnvironment& environment, QObject* parent = nullptr);
+
+    int id() const { return id_; }
+
+    // Sends reply 255 with the new address and closes the connection.
+    void redirect(quint16 port);
+    void closeWhenFlushed();
+
+Q_SIGNALS:
+    // The login answer and configuration have been queued.
+    void loginCompleted(int id);
+    void finished(int id);
+
+private:
+    void onReadyRead();
+    void onDisconnected();
+    void handle(const Request& request);
+    void handleLogin(const Request& request);
+    void sendConfiguration();
+    void sendReply(uint8_t type, const QByteArray& payload);
+    void logInputCounters();
+    bool mayAnswer() const;
+
+    int id_;
+    QTcpSocket* socket_;
+    SessionEnvironment& environment_;
+    const ServerOptions& options_;
+    ContentContext content_;
+    RequestReader reader_;
+    ReplyWriter writer_;
+    RequestReader::Counters loggedCounters_;
+    bool loginAnswered_ = false;   // an accepted login was answered
+    bool quiet_ = false;           // nothing more is sent on this connection
+    bool finished_ = false;
+};
+
+} // namespace qdx

@@ -1,0 +1,83 @@
+#include "demo_server.h"
+
+#include <QCoreApplication>
+
+namespace qdx {
+
+namespace {
+
+// More simultaneous terminals than any demo or test needs.
+constexpr int kMaxSessions = 64;
+// How long an exit after login waits for the configuration to drain.
+constexpr int kExitDeadlineMs = 5000;
+
+} // namespace
+
+DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* parent)
+    : QObject(parent), options_(options), log_(log), accounts_(options.accounts)
+{
+    environment_.options = &options_;
+    environment_.accounts = &accounts_;
+    environment_.log = &log_;
+    environment_.corruptPending = options_.corruptPayloadOnce;
+    connect(&server_, &QTcpServer::newConnection, this, &DemoServer::onNewConnection);
+    exitDeadline_.setSingleShot(true);
+    exitDeadline_.setInterval(kExitDeadlineMs);
+    connect(&exitDeadline_, &QTimer::timeout, this, &DemoServer::exitNow);
+}
+
+bool DemoServer::listen(QString& error)
+{
+    server_.setMaxPendingConnections(kMaxSessions);
+    if (!server_.listen(QHostAddress::LocalHost, options_.port)) {
+        error = server_.errorString();
+        return false;
+    }
+    // The web pages named in the configuration are served on the data port
+    // until a web server of their own exists.
+    environment_.serverPort = server_.serverPort();
+    return true;
+}
+
+void DemoServer::onNewConnection()
+{
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        const int id = nextSessionId_++;
+        if (openSessions_ >= kMaxSessions) {
+            log_.write("REJECT " + QByteArray::number(id) + " too many connections");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++openSessions_;
+        auto* session = new ClientSession(id, socket, environment_, this);
+        connect(session, &ClientSession::loginCompleted, this, [this, session] { onLoginCompleted(session); });
+        connect(session, &ClientSession::finished, this, &DemoServer::onSessionFinished);
+        if (id == 1 && options_.redirectTo && !options_.silent)
+            session->redirect(*options_.redirectTo);
+    }
+}
+
+void DemoServer::onLoginCompleted(ClientSession* session)
+{
+    if (!options_.exitAfterLogin)
+        return;
+    exitWhenClosed_.insert(session->id());
+    session->closeWhenFlushed();
+    exitDeadline_.start();
+}
+
+void DemoServer::onSessionFinished(int id)
+{
+    --openSessions_;
+    if (exitWhenClosed_.count(id) != 0)
+        exitNow();
+}
+
+void DemoServer::exitNow()
+{
+    log_.write("EXIT");
+    QCoreApplication::exit(0);
+}
+
+} // namespace qdx

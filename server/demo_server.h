@@ -1,0 +1,43 @@
+#pragma once
+// The listening side: accepts terminal connections on 127.0.0.1, starts a
+// session for each, and applies the server-wide scenarios (redirect of the
+// first connection, exit after a login).
+#include "account_book.h"
+#include "client_session.h"
+#include "request_log.h"
+#include "server_options.h"
+
+#include <QObject>
+#include <QTcpServer>
+#include <QTimer>
+#include <set>
+
+namespace qdx {
+
+class DemoServer : public QObject {
+    Q_OBJECT
+public:
+    DemoServer(const ServerOptions& options, RequestLog& log, QObject* parent = nullptr);
+
+    // False with a reason when the port cannot be bound.
+    bool listen(QString& error);
+    quint16 port() const { return server_.serverPort(); }
+
+private:
+    void onNewConnection();
+    void onLoginCompleted(ClientSession* session);
+    void onSessionFinished(int id);
+    void exitNow();
+
+    ServerOptions options_;
+    RequestLog& log_;
+    AccountBook accounts_;
+    SessionEnvironment environment_;
+    QTcpServer server_;
+    int nextSessionId_ = 1;
+    int openSessions_ = 0;
+    std::set<int> exitWhenClosed_;
+    QTimer exitDeadline_;
+};
+
+} // namespace qdx

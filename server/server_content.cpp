@@ -1,0 +1,100 @@
+#include "server_content.h"
+
+#include "config/brand_variant.h"
+
+namespace qdx {
+
+namespace {
+
+// The Traditional text in Big5 or its Simplified twin in GB2312.
+QByteArray twin(const ContentContext& context, const char* traditional, const char* simplified)
+{
+    const bool big5 = context.codePage == CodePage::Big5;
+    return encodeCodePage(QString::fromUtf8(big5 ? traditional : simplified), context.codePage);
+}
+
+QByteArray url(const ContentContext& context, const char* path)
+{
+    return "http://127.0.0.1:" + QByteArray::number(context.httpPort) + path;
+}
+
+} // namespace
+
+ContentContext defaultContentContext(CodePage codePage, quint16 httpPort, bool afterHours)
+{
+    const BrandVariant variant = brandVariantFor(builtVariantRow());
+    return ContentContext{codePage, httpPort, variant.brandCode, variant.defaultDomains, afterHours};
+}
+
+QByteArray loginAcceptedPayload(const ContentContext& context)
+{
+    QByteArray payload = twin(context, "使用中", "使用中");
+    if (context.afterHours)
+        payload += twin(context, "盤後", "盘后");
+    payload += ';';
+    // Placeholder watch-list section: one group with two codes of the region.
+    payload += "0," + twin(context, "自選股一", "自选股一");
+    payload += context.codePage == CodePage::Big5 ? ",2330,2317;" : ",600000,600036;";
+    return payload;
+}
+
+QByteArray loginRefusedPayload(const ContentContext& context)
+{
+    return twin(context, "帳號或密碼錯誤", "帐号或密码错误");
+}
+
+QByteArray loginNoticePayload(const ContentContext& context)
+{
+    return "0;" + twin(context, "歡迎使用示範資料伺服器。行情均為模擬資料，僅供展示與測試。",
+                       "欢迎使用示范数据服务器。行情均为模拟数据，仅供展示与测试。");
+}
+
+QByteArray helpItemsPayload(const ContentContext& context)
+{
+    return "1;" + twin(context, "操作說明", "操作说明") + ' ' + url(context, "/help") + ';'
+           + twin(context, "關於", "关于") + ' ' + url(context, "/about") + ';'
+           + "SHOWSCROLLMSG 1;";
+}
+
+QByteArray keyTablePayload(const ContentContext& context)
+{
+    const QByteArray brand = context.brandCode.toLatin1();
+    QByteArray payload = "3;";
+    const auto field = [&payload](const QByteArray& key, const QByteArray& value) {
+        payload += key + ' ' + value + ';';
+    };
+    field(brand + "_ABOUT", url(context, "/about"));
+    field(brand + "_OPERATION_MANUAL", url(context, "/manual"));
+    field(brand + "_ROLLNEWS", url(context, "/news?x=1"));
+    field(brand + "_UPDATE", "https://127.0.0.1/update");
+    field(brand + "_BILLINLOGIN", url(context, "/guide"));
+    field(brand + "_NOTICE_1_URL", "10000," + url(context, "/notice") + ",300");
+    field(brand + "_BROWSERPOPUP", url(context, "/popup"));
+    field("SOUNDDATA", url(context, "/sound"));
+    for (qsizetype i = 0; i < context.domains.size() && i < 2; ++i)
+        field("CONNECTURL_" + QByteArray::number(i + 1), context.domains[i].toLatin1());
+    return payload;
+}
+
+QByteArray classListsPayload(const ContentContext& context)
+{
+    QByteArray payload = "4;";
+    payload += twin(context, "01 金融;02 電子;03 化工;04 鋼鐵;", "01 金融;02 电子;03 化工;04 钢铁;");
+    // A lone ':' field ends the general list.
+    payload += ":;";
+    payload += twin(context, "0101 銀行;0102 保險;0201 半導體;0202 電腦週邊;0301 塑膠;0401 鋼鐵;",
+                    "0101 银行;0102 保险;0201 半导体;0202 电脑周边;0301 塑胶;0401 钢铁;");
+    return payload;
+}
+
+QByteArray heartbeatPayload()
+{
+    return QByteArrayLiteral("1");
+}
+
+QByteArray redirectPayload(quint16 port)
+{
+    return "127.0.0.1:" + QByteArray::number(port);
+}
+
+} // namespace qdx

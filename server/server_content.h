@@ -1,0 +1,39 @@
+#pragma once
+// What the demo server says: login answers, the server configuration sent
+// after a login, heartbeat and redirect payloads. Texts are written in the
+// region's code page: Big5 (Traditional) in Taiwan, GB2312 (Simplified) in
+// China. Every payload is returned uncompressed.
+#include "text/code_page.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qdx {
+
+struct ContentContext {
+    CodePage codePage = CodePage::Gb2312;
+    quint16 httpPort = 0;          // where the named web pages are served
+    QString brandCode;             // prefix of the key table's keys, e.g. "RBS"
+    QStringList domains;           // the two server domains the terminal keeps
+    bool afterHours = false;
+};
+
+// The context of the terminal build this server is built with.
+ContentContext defaultContentContext(CodePage codePage, quint16 httpPort, bool afterHours);
+
+// Reply 0: status message, ';', then the watch-list section.
+QByteArray loginAcceptedPayload(const ContentContext& context);
+QByteArray loginRefusedPayload(const ContentContext& context);
+
+// Reply 253, by sub-type: 0 login notice, 1 help items, 3 key table,
+// 4 class lists (general, then a ':' field, then detailed).
+QByteArray loginNoticePayload(const ContentContext& context);
+QByteArray helpItemsPayload(const ContentContext& context);
+QByteArray keyTablePayload(const ContentContext& context);
+QByteArray classListsPayload(const ContentContext& context);
+
+QByteArray heartbeatPayload();                    // reply 5
+QByteArray redirectPayload(quint16 port);         // reply 255: "127.0.0.1:port"
+
+} // namespace qdx

@@ -1,0 +1,236 @@
+#include "server_options.h"
+
+#include "config/account_check.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+namespace qdx {
+
+namespace {
+
+constexpr qint64 kMaxAccountsFileBytes = 1 << 20;
+
+// An account the terminal could log in with: its name and password rules.
+bool validAccount(const Account& account, QString& error)
+{
+    if (account.name.isEmpty() || account.password.isEmpty()) {
+        error = QStringLiteral("account name and password must not be empty");
+        return false;
+    }
+    if (checkAccount(account.name, QString::fromUtf8(account.password)) != AccountCheck::Ok) {
+        error = QStringLiteral("account \"%1\": names are 1-20 of a-z A-Z 0-9 _ -, passwords 1-20 characters")
+                    .arg(account.name);
+        return false;
+    }
+    return true;
+}
+
+std::optional<uint8_t> byteOption(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < 0 || value > 255)
+        return std::nullopt;
+    return static_cast<uint8_t>(value);
+}
+
+std::optional<quint16> portOption(const QString& text, bool allowZero)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 10);
+    if (!ok || value > 65535 || (!allowZero && value == 0))
+        return std::nullopt;
+    return static_cast<quint16>(value);
+}
+
+} // namespace
+
+std::optional<std::vector<Account>> parseAccountsFile(const QByteArray& contents, QString& error)
+{
+    std::vector<Account> accounts;
+    const QList<QByteArray> lines = contents.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        qsizetype gap = 0;
+        while (gap < line.size() && line[gap] != ' ' && line[gap] != '\t')
+            ++gap;
+        const Account account{QString::fromUtf8(line.left(gap)), line.mid(gap).trimmed()};
+        QString why;
+        if (!validAccount(account, why)) {
+            error = QStringLiteral("line %1: %2").arg(i + 1).arg(why);
+            return std::nullopt;
+        }
+        accounts.push_back(account);
+    }
+    return accounts;
+}
+
+ServerOptionsResult parseServerOptions(const QStringList& arguments)
+{
+    ServerOptionsResult result;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Demo data server for the terminal. Listens on 127.0.0.1 only."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("TCP port on 127.0.0.1 (0 picks a free one)."),
+                                  QStringLiteral("port"), QString::number(kDefaultServerPort));
+    const QCommandLineOption region(QStringLiteral("region"),
+                                    QStringLiteral("china (GB2312 texts) or taiwan (Big5 texts)."),
+                                    QStringLiteral("region"), QStringLiteral("china"));
+    const QCommandLineOption accountsFile(QStringLiteral("accounts"),
+                                          QStringLiteral("File of accounts, one \"name password\" a line."),
+                                          QStringLiteral("file"));
+    const QCommandLineOption account(QStringLiteral("account"),
+                                     QStringLiteral("An account (repeatable). Other local users can see it in the "
+                                                    "process list; --accounts keeps passwords in a file. "
+                                                    "Default: demo:demo."),
+                                     QStringLiteral("name:password"));
+    const QCommandLineOption compression(QStringLiteral("compression"),
+                                         QStringLiteral("Reply compression: zlib or lzo."),
+                                         QStringLiteral("kind"), QStringLiteral("lzo"));
+    const QCommandLineOption log(QStringLiteral("log"),
+                                 QStringLiteral("Also append the request log to this file."),
+                                 QStringLiteral("file"));
+    const QCommandLineOption linkAddend(QStringLiteral("link-addend"),
+                                        QStringLiteral("Stream scrambling addend (0-255)."),
+                                        QStringLiteral("n"));
+    const QCommandLineOption linkMaskUp(QStringLiteral("link-mask-up"),
+                                        QStringLiteral("Mask of the terminal-to-server direction (0-255)."),
+                                        QStringLiteral("n"));
+    const QCommandLineOption linkMaskDown(QStringLiteral("link-mask-down"),
+                                          QStringLiteral("Mask of the server-to-terminal direction (0-255)."),
+                                          QStringLiteral("n"));
+    const QCommandLineOption afterHours(QStringLiteral("after-hours"),
+                                        QStringLiteral("The login answer reports after-hours trading."));
+    const QCommandLineOption refuseLogin(QStringLiteral("refuse-login"),
+                                         QStringLiteral("Refuse every login."));
+    const QCommandLineOption redirectTo(QStringLiteral("redirect-to"),
+                                        QStringLiteral("Redirect the first connection to 127.0.0.1:port."),
+                                        QStringLiteral("port"));
+    const QCommandLineOption silentAfterLogin(QStringLiteral("silent-after-login"),
+                                              QStringLiteral("Send nothing after the login answer and configuration."));
+    const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never send anything."));
+    const QCommandLineOption garbage(QStringLiteral("garbage-before-frames"),
+                                     QStringLiteral("Send a few stray bytes before every reply frame."));
+    const QCommandLineOption split(QStringLiteral("split-frames"),
+                                   QStringLiteral("Send every reply one byte per write."));
+    const QCommandLineOption corrupt(QStringLiteral("corrupt-payload-once"),
+                                     QStringLiteral("Corrupt the first compressed reply after a login."));
+    const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
+                                            QStringLiteral("Exit once the configuration after a login is sent."));
+    parser.addOptions({help, port, region, accountsFile, account, compression, log, linkAddend,
+                       linkMaskUp, linkMaskDown, afterHours, refuseLogin, redirectTo,
+                       silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin});
+    result.helpText = parser.helpText();
+
+    if (!parser.parse(arguments)) {
+        result.error = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.helpRequested = true;
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
+        return result;
+    }
+
+    ServerOptions options;
+    const auto listenPort = portOption(parser.value(port), true);
+    if (!listenPort) {
+        result.error = QStringLiteral("invalid --port");
+        return result;
+    }
+    options.port = *listenPort;
+
+    const QString regionName = parser.value(region).toLower();
+    if (regionName != QLatin1String("china") && regionName != QLatin1String("taiwan")) {
+        result.error = QStringLiteral("--region must be china or taiwan");
+        return result;
+    }
+    options.taiwan = regionName == QLatin1String("taiwan");
+
+    const QString compressionName = parser.value(compression).toLower();
+    if (compressionName == QLatin1String("zlib")) {
+        options.compression = PayloadCompression::Zlib;
+    } else if (compressionName == QLatin1String("lzo")) {
+        options.compression = PayloadCompression::Lzo;
+    } else {
+        result.error = QStringLiteral("--compression must be zlib or lzo");
+        return result;
+    }
+
+    if (parser.isSet(accountsFile)) {
+        QFile file(parser.value(accountsFile));
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.error = QStringLiteral("cannot read --accounts file: ") + file.errorString();
+            return result;
+        }
+        if (file.size() > kMaxAccountsFileBytes) {
+            result.error = QStringLiteral("--accounts file is larger than 1 MB");
+            return result;
+        }
+        QString why;
+        auto accounts = parseAccountsFile(file.read(kMaxAccountsFileBytes), why);
+        if (!accounts) {
+            result.error = QStringLiteral("--accounts file, ") + why;
+            return result;
+        }
+        options.accounts = std::move(*accounts);
+    }
+    for (const QString& value : parser.values(account)) {
+        const qsizetype colon = value.indexOf(u':');
+        const Account entry{value.left(colon), colon < 0 ? QByteArray() : value.mid(colon + 1).toUtf8()};
+        QString why = QStringLiteral("needs name:password");
+        if (colon < 0 || !validAccount(entry, why)) {
+            result.error = QStringLiteral("--account: ") + why;
+            return result;
+        }
+        options.accounts.push_back(entry);
+    }
+    if (!parser.isSet(accountsFile) && options.accounts.empty())
+        options.accounts.push_back(Account{QStringLiteral("demo"), QByteArrayLiteral("demo")});
+
+    const std::pair<const QCommandLineOption*, uint8_t*> keyParts[] = {
+        {&linkAddend, &options.linkKey.addend},
+        {&linkMaskUp, &options.linkKey.maskUp},
+        {&linkMaskDown, &options.linkKey.maskDown},
+    };
+    for (const auto& [option, target] : keyParts) {
+        if (!parser.isSet(*option))
+            continue;
+        const auto value = byteOption(parser.value(*option));
+        if (!value) {
+            result.error = QStringLiteral("--%1 must be 0-255").arg(option->names().first());
+            return result;
+        }
+        *target = *value;
+    }
+
+    if (parser.isSet(redirectTo)) {
+        options.redirectTo = portOption(parser.value(redirectTo), false);
+        if (!options.redirectTo) {
+            result.error = QStringLiteral("invalid --redirect-to port");
+            return result;
+        }
+    }
+    options.logFile = parser.value(log);
+    options.afterHours = parser.isSet(afterHours);
+    options.refuseLogin = parser.isSet(refuseLogin);
+    options.silentAfterLogin = parser.isSet(silentAfterLogin);
+    options.silent = parser.isSet(silent);
+    options.garbageBeforeFrames = parser.isSet(garbage);
+    options.splitFrames = parser.isSet(split);
+    options.corruptPayloadOnce = parser.isSet(corrupt);
+    options.exitAfterLogin = parser.isSet(exitAfterLogin);
+    result.options = std::move(options);
+    return result;
+}
+
+} // namespace qdx

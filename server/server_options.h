@@ -1,0 +1,58 @@
+#pragma once
+// The demo server's command line: where it listens, whom it lets in, how it
+// speaks, and the scripted faults end-to-end tests ask for.
+#include "codec/scramble_keys.h"
+#include "link/reply_payload.h"
+#include "text/code_page.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace qdx {
+
+inline constexpr quint16 kDefaultServerPort = 18543;
+
+struct Account {
+    QString name;
+    QByteArray password;
+};
+
+struct ServerOptions {
+    quint16 port = kDefaultServerPort;        // 0 picks a free port
+    bool taiwan = false;                      // texts in Big5, else GB2312
+    std::vector<Account> accounts;            // demo/demo when none are given
+    PayloadCompression compression = PayloadCompression::Lzo;
+    LinkScrambleKey linkKey = kDemoScrambleKeys.link;
+    QString logFile;                          // empty: stdout only
+
+    bool afterHours = false;                  // login answer says "after hours"
+    bool refuseLogin = false;
+    std::optional<quint16> redirectTo;        // first connection only
+    bool silentAfterLogin = false;
+    bool silent = false;
+    bool garbageBeforeFrames = false;
+    bool splitFrames = false;
+    bool corruptPayloadOnce = false;
+    bool exitAfterLogin = false;
+
+    CodePage codePage() const { return taiwan ? CodePage::Big5 : CodePage::Gb2312; }
+};
+
+struct ServerOptionsResult {
+    std::optional<ServerOptions> options;   // set when the command line is valid
+    QString error;                          // otherwise why not
+    bool helpRequested = false;
+    QString helpText;
+};
+
+// arguments[0] is the program name, as in QCoreApplication::arguments().
+ServerOptionsResult parseServerOptions(const QStringList& arguments);
+
+// One account per line, "name password"; blank lines and lines starting
+// with '#' are skipped. Nothing, with a reason, when a line is malformed.
+std::optional<std::vector<Account>> parseAccountsFile(const QByteArray& contents, QString& error);
+
+} // namespace qdx
