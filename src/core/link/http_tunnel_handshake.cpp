@@ -58,15 +58,8 @@ ProxyHandshake::Step HttpTunnelHandshake::fail(Step& step, const QString& reason
 ProxyHandshake::Step HttpTunnelHandshake::feed(QByteArrayView bytes)
 {
     Step step;
-    step.status = status_;
-    if (status_ == Status::Established) {
-        step.leftover = bytes.toByteArray();
+    if (answerAfterEnd(bytes, step))
         return step;
-    }
-    if (status_ == Status::Failed) {
-        step.reason = reason_;
-        return step;
-    }
 
     // A line end may straddle two pieces: look back into what was buffered,
     // but never search the whole buffer again (one byte at a time stays linear).

@@ -28,8 +28,6 @@ private:
     QByteArray header_;
     QByteArray response_;
     bool statusChecked_ = false;
-    Status status_ = Status::InProgress;
-    QString reason_;
 };
 
 } // namespace qdx

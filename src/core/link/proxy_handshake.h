@@ -31,6 +31,22 @@ public:
     // After Established every further byte is passed through as leftover;
     // after Failed nothing changes any more.
     virtual Step feed(QByteArrayView bytes) = 0;
+
+protected:
+    // Answers a feed once the handshake has ended: later bytes belong to the
+    // tunnel, or are ignored after a failure. False while it is in progress.
+    bool answerAfterEnd(QByteArrayView bytes, Step& step) const
+    {
+        step.status = status_;
+        if (status_ == Status::Established)
+            step.leftover = bytes.toByteArray();
+        else if (status_ == Status::Failed)
+            step.reason = reason_;
+        return status_ != Status::InProgress;
+    }
+
+    Status status_ = Status::InProgress;
+    QString reason_;
 };
 
 // Nothing, and the reason in *error, when no request can be built for the

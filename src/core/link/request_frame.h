@@ -2,8 +2,9 @@
 // Request frames from the terminal to the data server, before scrambling.
 //   text form:   0x07, command, (frame length - 3) mod 256, ASCII payload
 //   binary form: 0x06, command, frame length - 4 (LE16), zlib payload, CRC-16 (LE)
-// The text form's length byte wraps for frames over 258 bytes; the server
-// finds the end of such a request from its fields.
+// The text form's length byte wraps for frames over 258 bytes; a reader finds
+// the end of such a request at the next frame marker (text never holds 0x06
+// or 0x07), see request_reader.h.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>

@@ -4,20 +4,26 @@
 //
 // Text frames carry their payload length modulo 256 only, so a payload of 256
 // bytes or more cannot be found by its length byte alone. Text payloads never
-// contain the marker bytes 0x06 and 0x07 (they are ASCII or double-byte text),
-// so the reader takes the shortest length L = declared + 256 * k such that the
-// byte after the payload is a marker or the end of the bytes received so far,
-// and no marker lies between the declared end and L. When other bytes follow
-// the declared end, the frame is held until a marker or more bytes decide it.
-// Every request the terminal sends fits the declared length; the extension
-// only matters for the rare long text request (large watch groups, quote
-// lists) and for such a request split by the network exactly at its declared
-// end, which this rule cannot tell from a short one.
+// contain the marker bytes 0x06 and 0x07 (they are ASCII or double-byte
+// text), which gives the rule:
+// - a 0x07 whose declared payload holds a marker byte is not a frame start;
+// - the payload length is the smallest L = declared + 256 * k such that the
+//   byte at L is a marker, or L is the end of the bytes received so far, with
+//   no marker between the declared end and L;
+// - a marker at any other offset after the declared end, or no marker within
+//   kMaxTextRequestPayload bytes, means the frame ends where it declared and
+//   the bytes after it are skipped;
+// - otherwise (other bytes follow and no marker yet) the frame is held until
+//   more bytes decide it.
+// Almost every request the terminal sends is short and fits its length. The rule
+// finds the rare long text request (large watch groups, quote lists) when it
+// arrives whole or with the next request; one split by the network exactly
+// at its declared end cannot be told from a short one.
 //
 // Binary frames are length-delimited; the CRC-16 over the compressed bytes is
 // checked before the payload is expanded with a cap. Bad frames are dropped
 // and counted, bytes outside frames are skipped and counted, and the bytes
-// held between calls never exceed one maximal frame.
+// held between calls never exceed one maximal frame (about 60 KB).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>

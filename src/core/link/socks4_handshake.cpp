@@ -19,15 +19,8 @@ Socks4Handshake::Socks4Handshake(const std::array<quint8, 4>& address, quint16 p
 ProxyHandshake::Step Socks4Handshake::feed(QByteArrayView bytes)
 {
     Step step;
-    step.status = status_;
-    if (status_ == Status::Established) {
-        step.leftover = bytes.toByteArray();
+    if (answerAfterEnd(bytes, step))
         return step;
-    }
-    if (status_ == Status::Failed) {
-        step.reason = reason_;
-        return step;
-    }
 
     const qsizetype take = std::min(kReplyLength - reply_.size(), bytes.size());
     reply_.append(bytes.first(take));

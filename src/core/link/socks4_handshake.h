@@ -21,8 +21,6 @@ public:
 private:
     QByteArray request_;
     QByteArray reply_;
-    Status status_ = Status::InProgress;
-    QString reason_;
 };
 
 } // namespace qdx

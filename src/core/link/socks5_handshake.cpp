@@ -78,15 +78,8 @@ qsizetype Socks5Handshake::connectReplyLength() const
 ProxyHandshake::Step Socks5Handshake::feed(QByteArrayView bytes)
 {
     Step step;
-    step.status = status_;
-    if (status_ == Status::Established) {
-        step.leftover = bytes.toByteArray();
+    if (answerAfterEnd(bytes, step))
         return step;
-    }
-    if (status_ == Status::Failed) {
-        step.reason = reason_;
-        return step;
-    }
 
     // Everything is buffered and taken one message at a time, so a reply may
     // arrive in any number of pieces; what is left here between calls is at

@@ -31,8 +31,6 @@ private:
     QByteArray authRequest_;
     QByteArray buffer_;
     Awaiting awaiting_ = Awaiting::Method;
-    Status status_ = Status::InProgress;
-    QString reason_;
 };
 
 } // namespace qdx

@@ -6,6 +6,7 @@
 // A scrambled text value is kept as text: each scrambled byte becomes one
 // character U+0000..U+00FF, so it survives the INI file unchanged. The plain
 // text is UTF-8 before scrambling.
+#include "codec/byte_scrambler.h"
 #include "codec/scramble_keys.h"
 
 #include <QByteArray>
@@ -17,34 +18,25 @@
 
 namespace qdx {
 
-// Every byte b becomes ((b + addend) mod 256) XOR mask.
+// Copies of a value with the byte scramblers applied.
 inline QByteArray addXor(QByteArrayView plain, AddXorKey key)
 {
-    QByteArray out(plain.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const auto b = static_cast<uint8_t>(plain[i]);
-        out[i] = static_cast<char>(static_cast<uint8_t>(b + key.addend) ^ key.mask);
-    }
+    QByteArray out = plain.toByteArray();
+    scrambleAddXor(std::as_writable_bytes(std::span(out.data(), size_t(out.size()))), key);
     return out;
 }
 
-// Every stored byte s becomes ((s XOR mask) - addend) mod 256.
 inline QByteArray unAddXor(QByteArrayView stored, AddXorKey key)
 {
-    QByteArray out(stored.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        const auto s = static_cast<uint8_t>(stored[i]);
-        out[i] = static_cast<char>(static_cast<uint8_t>((s ^ key.mask) - key.addend));
-    }
+    QByteArray out = stored.toByteArray();
+    unscrambleAddXor(std::as_writable_bytes(std::span(out.data(), size_t(out.size()))), key);
     return out;
 }
 
-// Plain XOR with a one-byte mask; its own inverse.
 inline QByteArray xorMask(QByteArrayView bytes, uint8_t mask)
 {
-    QByteArray out(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) ^ mask);
+    QByteArray out = bytes.toByteArray();
+    xorMask(std::as_writable_bytes(std::span(out.data(), size_t(out.size()))), mask);
     return out;
 }
 
