@@ -158,6 +158,25 @@ private Q_SLOTS:
         QCOMPARE(again.size(), QSize(800, 600));
     }
 
+    void savingForOfflineAsksFirst()
+    {
+        config_ = makeConfig();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        QAction* item = window.action(MenuAction::SaveInfo);
+        prompter.answers << Answer::No << Answer::Yes;
+        item->trigger();   // on, but the answer is No
+        QVERIFY(!item->isChecked());
+        QVERIFY(!config_.saveForOffline);
+        item->trigger();   // on, Yes
+        QVERIFY(item->isChecked());
+        QVERIFY(config_.saveForOffline);
+        QVERIFY(prompter.questions.last().text.contains(config_.workDir));
+        item->trigger();   // off: told how to turn it on again
+        QVERIFY(!config_.saveForOffline);
+        QCOMPARE(prompter.messages.size(), 1);
+    }
+
     void trendPanelNeedsHeightAndAnOpenSwitch()
     {
         config_ = makeConfig();

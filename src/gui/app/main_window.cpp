@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -510,7 +511,7 @@ void TFormMainAP::onMenuAction(MenuAction id)
         relink();
         return;
     case MenuAction::SaveInfo:
-        config_.saveForOffline = action(id)->isChecked();
+        toggleSaveForOffline();
         return;
     case MenuAction::MultiMonitor:
         config_.multiMonitor = action(id)->isChecked();
@@ -543,6 +544,26 @@ void TFormMainAP::onMenuAction(MenuAction id)
         notAvailableYet(id);
         return;
     }
+}
+
+void TFormMainAP::toggleSaveForOffline()
+{
+    QAction* item = action(MenuAction::SaveInfo);
+    if (item->isChecked()) {
+        const Question question{
+            textFor("詢問", "询问"),
+            textFor("注意，開啟此功能會產生文件在( %1 )", "注意，开启此功能会产生文件在( %1 )")
+                .arg(QDir::toNativeSeparators(config_.workDir)),
+            Answer::No};
+        config_.saveForOffline = prompter_.ask(this, question) == Answer::Yes;
+        item->setChecked(config_.saveForOffline);
+        return;
+    }
+    config_.saveForOffline = false;
+    prompter_.inform(this, textFor("說明", "说明"),
+                     textFor("您已關閉了資料檔儲存的功能，如要開啟請再選此功能一次。",
+                             "您已关闭了资料档储存的功能，如要开启请再选此功能一次。"),
+                     PromptIcon::Information);
 }
 
 void TFormMainAP::relayout()

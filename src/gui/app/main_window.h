@@ -79,6 +79,7 @@ private:
     void notAvailableYet(MenuAction action);
     void goOnline(const LoginInput& input);
     void relink();
+    void toggleSaveForOffline();
     void onMainReply(int type, const QByteArray& payload);
     void onLoginRefused(const QString& message);
     void applyServerConfig(const QByteArray& payload);
