@@ -97,6 +97,8 @@ void DataLink::goOffline()
     loggedIn_ = false;
     connectTimer_.stop();
     resolvePause_.stop();
+    if (socket_.state() == QAbstractSocket::ConnectedState)
+        socket_.flush();   // the last requests (closing windows) still go out
     if (socket_.state() != QAbstractSocket::UnconnectedState)
         socket_.abort();
 }

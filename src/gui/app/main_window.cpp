@@ -4,6 +4,7 @@
 #include "app/prompter.h"
 #include "app/url_opener.h"
 #include "link/data_link.h"
+#include "link/request_builder.h"
 #include "link/popup_texts.h"
 #include "link/server_config.h"
 #include "config/account_check.h"
@@ -16,6 +17,7 @@
 #include "text/code_page.h"
 #include "text/script_convert.h"
 #include "text/text_mode.h"
+#include "workspace/client_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +27,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QDateTime>
 #include <QMenuBar>
 #include <QProcessEnvironment>
 #include <QProgressBar>
@@ -464,6 +471,8 @@ void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
         config_.domains[1] = *table.connectUrl2;
     if (table.billingLogin)
         guidePageAddress_ = *table.billingLogin;
+    if (table.update)
+        updateAddress_ = *table.update;
     newsBar_->setVisible(table.rollNews.has_value());
 }
 
@@ -516,6 +525,8 @@ void TFormMainAP::onMenuAction(MenuAction id)
     case MenuAction::MultiMonitor:
         config_.multiMonitor = action(id)->isChecked();
         AppSettings(config_.appKey()).setUseMultiMonitor(config_.multiMonitor);
+        if (!config_.multiMonitor)
+            closeFloatingWindows();
         return;
     case MenuAction::WeightIndexClose:
         trendClosed_ = action(id)->isChecked();
@@ -534,16 +545,209 @@ void TFormMainAP::onMenuAction(MenuAction id)
         config_.stockListShowQuote = action(id)->isChecked();
         AppSettings(config_.appKey()).setCommonStockListShowQuote(config_.stockListShowQuote);
         return;
+    case MenuAction::New:
+        openWorkspaceWindow();
+        return;
     case MenuAction::WindowHoriz:
-        workspace_->tileSubWindows();
+        tileWindows(Qt::Horizontal);
+        return;
+    case MenuAction::WindowVertical:
+        tileWindows(Qt::Vertical);
         return;
     case MenuAction::WindowCascade:
+        for (QMdiSubWindow* window : workspace_->subWindowList())
+            window->showNormal();
         workspace_->cascadeSubWindows();
+        return;
+    case MenuAction::PrintScreen:
+        printScreen();
+        return;
+    case MenuAction::Update:
+        openUpdatePage();
+        return;
+    case MenuAction::RestorePosition:
+        restorePositions();
         return;
     default:
         notAvailableYet(id);
         return;
     }
+}
+
+QList<TFormClient*> TFormMainAP::workspaceWindows() const
+{
+    QList<TFormClient*> windows;
+    for (QMdiSubWindow* sub : workspace_->subWindowList())
+        if (auto* client = qobject_cast<TFormClient*>(sub->widget()))
+            windows << client;
+    for (TFormClient* client : floating_)
+        if (client)
+            windows << client;
+    return windows;
+}
+
+void TFormMainAP::setStockTableLoaded(bool loaded, int stockCount)
+{
+    stockTableLoaded_ = loaded;
+    stockCount_ = stockCount;
+    for (TFormClient* client : workspaceWindows())
+        client->setStockCount(stockCount);
+    if (!loaded || !workspaceWindows().isEmpty())
+        return;
+    showStartupPanel(false);
+    for (int i = 0; i < windowsToReopen_; ++i)
+        openWorkspaceWindow();
+}
+
+TFormClient* TFormMainAP::openWorkspaceWindow()
+{
+    showStartupPanel(false);
+    if (!stockTableLoaded_)
+        return nullptr;
+    const QList<TFormClient*> open = workspaceWindows();
+    if (open.size() >= kMaxWorkspaceWindows) {
+        popup_->addLine(textFor("抱歉您最多只能開啟 %1 個功能視窗.", "抱歉您最多只能开启 %1 个功能视窗.")
+                            .arg(kMaxWorkspaceWindows));
+        popup_->showPopup();
+        return nullptr;
+    }
+    int tag = 0;
+    while (std::any_of(open.begin(), open.end(), [tag](TFormClient* c) { return c->tag() == tag; }))
+        ++tag;
+
+    auto* client = new TFormClient(tag);
+    client->setStockCount(stockCount_);
+    connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
+
+    // On several screens, windows beyond the first docked ones float
+    // maximised on a screen of their own.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const int floatingCount = static_cast<int>(std::count_if(
+        std::begin(floating_), std::end(floating_), [](TFormClient* c) { return c != nullptr; }));
+    const qsizetype docked = workspace_->subWindowList().size();
+    if (config_.multiMonitor && floatingCount < screens.size() - 1 && docked > 1) {
+        QScreen* own = screen();
+        for (QScreen* candidate : screens) {
+            const bool taken = std::any_of(std::begin(floating_), std::end(floating_),
+                                           [candidate](TFormClient* c) { return c && c->screen() == candidate; });
+            if (candidate == own || taken)
+                continue;
+            floating_[tag] = client;
+            client->setWindowFlag(Qt::Window);
+            client->setGeometry(QRect(candidate->geometry().topLeft(), QSize(700, 400)));
+            client->showMaximized();
+            return client;
+        }
+    }
+    QMdiSubWindow* sub = workspace_->addSubWindow(client);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(700, 400);
+    client->show();
+    return client;
+}
+
+void TFormMainAP::onWorkspaceClosing(int tag)
+{
+    if (tag >= 0 && tag < kMaxWorkspaceWindows)
+        floating_[tag] = nullptr;
+    link_->sendFrame(clearContentRequest(tag));
+}
+
+void TFormMainAP::closeFloatingWindows()
+{
+    for (TFormClient*& client : floating_) {
+        if (client) {
+            TFormClient* closing = client;
+            client = nullptr;
+            closing->close();
+        }
+    }
+}
+
+void TFormMainAP::tileWindows(Qt::Orientation orientation)
+{
+    const QList<QMdiSubWindow*> windows = workspace_->subWindowList();
+    if (windows.isEmpty())
+        return;
+    const QRect area = workspace_->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* window = windows.at(i);
+        window->showNormal();
+        if (orientation == Qt::Horizontal)
+            window->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
+        else
+            window->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
+    }
+    if (orientation == Qt::Horizontal)
+        workspace_->setActiveSubWindow(windows.last());
+}
+
+void TFormMainAP::printScreen()
+{
+    const Question question{QStringLiteral("Question"),
+                            textFor("是否要列印目前視窗內容。", "是否要列印目前视窗内容。"), Answer::No};
+    if (prompter_.ask(this, question) != Answer::Yes)
+        return;
+    QWidget* target = this;
+    if (QMdiSubWindow* active = workspace_->activeSubWindow())
+        target = active;
+    const QPixmap picture = target->grab();
+    QPrinter printer(QPrinter::HighResolution);
+    QString pdfPath;
+    // Without a printer the page goes to a PDF file in the work directory.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        pdfPath = QDir(config_.workDir).filePath(
+            QStringLiteral("print-%1.pdf").arg(QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss")));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        prompter_.inform(this, errorCaption(), textFor("無法列印.", "无法列印."), PromptIcon::Error);
+        return;
+    }
+    const QRect page = painter.viewport();
+    const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(picture.rect());
+    painter.drawPixmap(0, 0, picture);
+    painter.end();
+    if (!pdfPath.isEmpty())
+        prompter_.inform(this, textFor("說明", "说明"), pdfPath, PromptIcon::Information);
+}
+
+void TFormMainAP::openUpdatePage()
+{
+    const Question question{textFor("程式更新", "程式更新"),
+                            textFor("選擇 '是' 將結束本程式,稍後進入下載程式畫面",
+                                    "选择 '是' 将结束本程式,稍后进入下载程式画面"),
+                            Answer::No};
+    if (prompter_.ask(this, question) != Answer::Yes)
+        return;
+    // Only a secure page is opened; nothing is downloaded or run by the terminal.
+    const QString address = !updateAddress_.isEmpty()
+                                ? updateAddress_
+                                : QStringLiteral("https://%1/download/cap/%2")
+                                      .arg(config_.domains.value(0), config_.updateFile());
+    if (!address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+        || !urlOpener_.open(address)) {
+        prompter_.inform(this, errorCaption(),
+                         textFor("更新網址無效.", "更新网址无效."), PromptIcon::Error);
+        return;
+    }
+    close();
+}
+
+void TFormMainAP::restorePositions()
+{
+    if (!isMaximized()) {
+        const QRect desktop = screen()->availableGeometry();
+        move(desktop.center() - rect().center());
+    }
+    prompter_.inform(this, textFor("說明", "说明"),
+                     textFor("所有功能畫面已還原到螢幕中心", "所有功能画面已还原到萤幕中心"),
+                     PromptIcon::Information);
 }
 
 void TFormMainAP::toggleSaveForOffline()
@@ -584,9 +788,10 @@ void TFormMainAP::closeEvent(QCloseEvent* event)
     // Closing always succeeds: stop what runs, close the workspace windows,
     // then save the window state and the offline switch.
     closing_ = true;
+    const qsizetype open = workspaceWindows().size();
+    closeFloatingWindows();
+    workspace_->closeAllSubWindows();   // each tells the server to stop sending for it
     link_->goOffline();
-    const qsizetype open = workspace_->subWindowList().size();
-    workspace_->closeAllSubWindows();
     if (loggedIn_)
         windowsToReopen_ = std::max<qsizetype>(1, open);
     saveWindowState();

@@ -18,6 +18,7 @@ class QFrame;
 namespace qdx {
 
 class DataLink;
+class TFormClient;
 class Prompter;
 class TOKBottomDlgShowMsg;
 class UrlOpener;
@@ -28,6 +29,7 @@ class TFormMainAP : public QMainWindow {
 public:
     static constexpr int kMinimumWidth = 600;
     static constexpr int kMinimumHeight = 390;
+    static constexpr int kMaxWorkspaceWindows = 5;
 
     TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
                 UrlOpener& urlOpener, QWidget* parent = nullptr);
@@ -52,6 +54,12 @@ public:
     void bringToFront();
 
     DataLink* dataLink() const { return link_; }
+
+    // Opens a workspace window with the lowest free tag; nothing before the
+    // instrument table has arrived, and a message once five are open.
+    TFormClient* openWorkspaceWindow();
+    QList<TFormClient*> workspaceWindows() const;
+    void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }
     QList<QAction*> serverHelpActions() const { return helpActions_; }
 
@@ -80,6 +88,12 @@ private:
     void goOnline(const LoginInput& input);
     void relink();
     void toggleSaveForOffline();
+    void onWorkspaceClosing(int tag);
+    void closeFloatingWindows();
+    void tileWindows(Qt::Orientation orientation);
+    void printScreen();
+    void openUpdatePage();
+    void restorePositions();
     void onMainReply(int type, const QByteArray& payload);
     void onLoginRefused(const QString& message);
     void applyServerConfig(const QByteArray& payload);
@@ -95,6 +109,10 @@ private:
     QList<QAction*> helpActions_;
     QMenu* helpMenu_ = nullptr;
     QString guidePageAddress_;
+    QString updateAddress_;
+    TFormClient* floating_[kMaxWorkspaceWindows] = {};
+    bool stockTableLoaded_ = false;
+    int stockCount_ = 0;
     QMap<MenuAction, QAction*> actions_;
     QMdiArea* workspace_ = nullptr;
     QLabel* statusPrefix_ = nullptr;

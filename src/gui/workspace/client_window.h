@@ -1,0 +1,32 @@
+#pragma once
+// TFormClient: one workspace window. It carries its tag (0-4), which the
+// server echoes in replies meant for it, and shows its number in the caption.
+// Its pages arrive with the chart and quote modules; until then it shows the
+// instrument table's state.
+#include <QWidget>
+
+class QLabel;
+
+namespace qdx {
+
+class TFormClient : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormClient(int tag, QWidget* parent = nullptr);
+
+    int tag() const { return tag_; }
+    void setStockCount(int count);
+
+Q_SIGNALS:
+    // The window is closing: the server stops sending for this tag.
+    void closing(int tag);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int tag_;
+    QLabel* body_;
+};
+
+} // namespace qdx

@@ -1,0 +1,128 @@
+// Workspace windows: nothing before the instrument table, the lowest free tag,
+// at most five, the remembered number reopened, and on two screens a window
+// that floats maximised on the second one.
+#include "app/main_window.h"
+#include "app/message_popup.h"
+#include "app/recording_prompter.h"
+#include "app/url_opener.h"
+#include "settings/c_register.h"
+#include "workspace/client_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qdx;
+
+namespace {
+class NullOpener : public UrlOpener {
+public:
+    bool open(const QString&) override { return true; }
+};
+} // namespace
+
+class WorkspaceWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    NullOpener opener_;
+    RecordingPrompter prompter_;
+
+    AppConfig makeConfig()
+    {
+        AppConfig config = defaultAppConfig(brandVariantFor(VariantRow::RBFuturesSpot), TextMode::Gb);
+        config.workDir = dir_.path();
+        return config;
+    }
+
+    static QList<int> tags(const TFormMainAP& window)
+    {
+        QList<int> result;
+        for (TFormClient* client : window.workspaceWindows())
+            result << client->tag();
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        C_REGISTER::setStoreFile(dir_.filePath(QStringLiteral("store-%1.ini")
+                                                   .arg(QDateTime::currentMSecsSinceEpoch())));
+        setCurrentTextMode(TextMode::Gb);
+    }
+
+    void fiveWindowsAtMostWithTheLowestFreeTag()
+    {
+        AppConfig config = makeConfig();
+        TFormMainAP window(config, StartOptions{}, prompter_, opener_);
+        QVERIFY(window.openWorkspaceWindow() == nullptr);   // no instrument table yet
+        window.setStockTableLoaded(true, 42);
+        QCOMPARE(tags(window), QList<int>{0});              // the remembered one
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(window.openWorkspaceWindow());
+        QCOMPARE(tags(window), (QList<int>{0, 1, 2, 3, 4}));
+        QVERIFY(window.openWorkspaceWindow() == nullptr);
+        QCOMPARE(window.messagePopup()->lines().last(), QString("抱歉您最多只能开启 5 个功能视窗."));
+
+        for (TFormClient* client : window.workspaceWindows())
+            if (client->tag() == 2)
+                client->parentWidget()->close();
+        QTRY_COMPARE(tags(window), (QList<int>{0, 1, 3, 4}));
+        QCOMPARE(window.openWorkspaceWindow()->tag(), 2);
+    }
+
+    void rememberedNumberIsReopened()
+    {
+        AppConfig config = makeConfig();
+        C_REGISTER::writeOneText(config.appKey(), "ActiveWindows", "3");
+        TFormMainAP window(config, StartOptions{}, prompter_, opener_);
+        window.setStockTableLoaded(true, 1);
+        QCOMPARE(tags(window), (QList<int>{0, 1, 2}));
+    }
+
+    void thirdWindowFloatsOnTheSecondScreen()
+    {
+        if (QGuiApplication::screens().size() < 2)
+            QSKIP("the offscreen platform was not given two screens");
+        AppConfig config = makeConfig();
+        config.multiMonitor = true;
+        TFormMainAP window(config, StartOptions{}, prompter_, opener_);
+        window.show();
+        window.setStockTableLoaded(true, 1);
+        window.openWorkspaceWindow();
+        TFormClient* third = window.openWorkspaceWindow();
+        QVERIFY(third);
+        QVERIFY(third->isWindow());
+        QCOMPARE(third->screen(), QGuiApplication::screens().at(1));
+        QTRY_VERIFY(third->isMaximized());
+        QCOMPARE(window.workspaceArea()->subWindowList().size(), 2);
+        third->close();
+        QTRY_COMPARE(window.workspaceWindows().size(), 2);
+        QCOMPARE(window.openWorkspaceWindow()->tag(), 2);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Two virtual screens side by side for the multi-monitor case.
+    QTemporaryDir configDir;
+    const QString configPath = configDir.filePath("screens.json");
+    QFile file(configPath);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [
+            {"name": "one", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96},
+            {"name": "two", "x": 1280, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96}]})");
+        file.close();
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(configPath));
+    QApplication app(argc, argv);
+    WorkspaceWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "workspace_windows_test.moc"
