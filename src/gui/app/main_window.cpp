@@ -9,6 +9,7 @@
 #include "link/server_config.h"
 #include "config/account_check.h"
 #include "dialogs/agreement_dialog.h"
+#include "dialogs/external_programs_dialog.h"
 #include "settings/app_settings.h"
 #include "settings/c_register.h"
 #include "settings/provider_list.h"
@@ -547,6 +548,11 @@ void TFormMainAP::onMenuAction(MenuAction id)
         return;
     case MenuAction::New:
         openWorkspaceWindow();
+        return;
+    case MenuAction::ExternalRun:
+        if (!externalApp_)
+            externalApp_ = new TFormExternalApp(config_, prompter_, launcher_, this);
+        externalApp_->openIn(TFormExternalApp::Mode::Setup);
         return;
     case MenuAction::WindowHoriz:
         tileWindows(Qt::Horizontal);

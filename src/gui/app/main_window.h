@@ -6,6 +6,7 @@
 #include "config/command_line.h"
 #include "dialogs/password_dialog.h"
 #include "shell/menu_table.h"
+#include "shell/process_launcher.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -19,6 +20,7 @@ namespace qdx {
 
 class DataLink;
 class TFormClient;
+class TFormExternalApp;
 class Prompter;
 class TOKBottomDlgShowMsg;
 class UrlOpener;
@@ -111,6 +113,8 @@ private:
     QString guidePageAddress_;
     QString updateAddress_;
     TFormClient* floating_[kMaxWorkspaceWindows] = {};
+    QProcessLauncher launcher_;
+    TFormExternalApp* externalApp_ = nullptr;
     bool stockTableLoaded_ = false;
     int stockCount_ = 0;
     QMap<MenuAction, QAction*> actions_;

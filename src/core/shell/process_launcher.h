@@ -1,0 +1,28 @@
+#pragma once
+// Starts other programs. A program is always started from its file with an
+// argument list and never through a shell, so nothing in a path or an
+// argument is interpreted. Tests use RecordingProcessLauncher.
+#include <QString>
+#include <QStringList>
+
+namespace qdx {
+
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    // Starts program detached from the terminal, in workingDirectory. False,
+    // with the reason in *error when error is given, when it could not start
+    // (missing file, not executable, missing working directory).
+    virtual bool startDetached(const QString& program, const QStringList& args,
+                               const QString& workingDirectory, QString* error) = 0;
+};
+
+// Starts programs with QProcess. The working directory is set for the child
+// only; the terminal's own current directory is never changed.
+class QProcessLauncher : public ProcessLauncher {
+public:
+    bool startDetached(const QString& program, const QStringList& args,
+                       const QString& workingDirectory, QString* error) override;
+};
+
+} // namespace qdx
