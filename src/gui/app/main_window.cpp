@@ -2,7 +2,9 @@
 
 #include "app/message_popup.h"
 #include "app/prompter.h"
+#include "app/scrolling_text_strip.h"
 #include "app/url_opener.h"
+#include "files/rolling_messages.h"
 #include "link/data_link.h"
 #include "link/request_builder.h"
 #include "link/popup_texts.h"
@@ -143,14 +145,16 @@ void TFormMainAP::buildLayout()
     messageBar_->setCursor(Qt::PointingHandCursor);
     auto* messageLayout = new QHBoxLayout(messageBar_);
     messageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* firstMessage = new QLabel(messageBar_);
-    firstMessage->setObjectName(QStringLiteral("MessagePanel0"));
+    rollingFirst_ = new ScrollingTextStrip(ScrollingTextStrip::Mode::BackAndForth, messageBar_);
+    rollingFirst_->setObjectName(QStringLiteral("MessagePanel0"));
     // The futures-spot edition gives the first panel no width.
-    firstMessage->setFixedWidth(config_.futuresSpot() ? 0 : 300);
-    auto* secondMessage = new QLabel(messageBar_);
-    secondMessage->setObjectName(QStringLiteral("MessagePanel1"));
-    messageLayout->addWidget(firstMessage);
-    messageLayout->addWidget(secondMessage, 1);
+    rollingFirst_->setFixedWidth(config_.futuresSpot() ? 0 : 300);
+    rollingSecond_ = new ScrollingTextStrip(ScrollingTextStrip::Mode::Horizontal, messageBar_);
+    rollingSecond_->setObjectName(QStringLiteral("MessagePanel1"));
+    rollingSecond_->setStepInterval(ScrollingTextStrip::kFastStepMs);
+    rollingSecond_->setCursor(Qt::PointingHandCursor);
+    messageLayout->addWidget(rollingFirst_);
+    messageLayout->addWidget(rollingSecond_, 1);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -178,7 +182,11 @@ void TFormMainAP::buildLayout()
     statusText_->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
     statusBar()->addWidget(statusPrefix_);
     statusBar()->addWidget(progress_);
-    statusBar()->addWidget(statusText_, 1);
+    statusBar()->addWidget(statusText_);
+    rollingStatus_ = new ScrollingTextStrip(ScrollingTextStrip::Mode::Horizontal, this);
+    rollingStatus_->setObjectName(QStringLiteral("StatusRolling"));
+    rollingStatus_->setFixedHeight(18);
+    statusBar()->addWidget(rollingStatus_, 1);
 
     startupPanel_ = new QLabel(startupPanelText(), workspace_);
     startupPanel_->setObjectName(QStringLiteral("PanelStartup"));
@@ -398,6 +406,9 @@ void TFormMainAP::onMainReply(int type, const QByteArray& payload)
     case 253:
         applyServerConfig(payload);
         return;
+    case 104:
+        applyRollingMessage(payload);
+        return;
     case 239:
         writeProviderList(config_.appKey() + (config_.region == Region::Taiwan
                                                   ? QStringLiteral("\\Provider")
@@ -423,6 +434,21 @@ void TFormMainAP::onMainReply(int type, const QByteArray& payload)
     }
     default:
         return;   // lists and tables are taken by their own modules
+    }
+}
+
+void TFormMainAP::applyRollingMessage(const QByteArray& payload)
+{
+    const auto message = parseRollingMessage(payload);
+    if (!message)
+        return;
+    const QString text = decodeCodePage(message->text, config_.region == Region::Taiwan
+                                                           ? CodePage::Big5 : CodePage::Gb2312);
+    if (message->slot == RollingSlot::Weight) {
+        rollingStatus_->setText(text);
+        rollingFirst_->setText(text);
+    } else {
+        rollingSecond_->setText(text);
     }
 }
 

@@ -21,6 +21,7 @@ namespace qdx {
 class DataLink;
 class TFormClient;
 class TFormExternalApp;
+class ScrollingTextStrip;
 class Prompter;
 class TOKBottomDlgShowMsg;
 class UrlOpener;
@@ -99,6 +100,7 @@ private:
     void onMainReply(int type, const QByteArray& payload);
     void onLoginRefused(const QString& message);
     void applyServerConfig(const QByteArray& payload);
+    void applyRollingMessage(const QByteArray& payload);
     void applyHelpMenu(const QList<struct HelpItem>& items);
     void applyKeyTable(const ServerKeyTable& table);
 
@@ -126,6 +128,9 @@ private:
     QFrame* trendPanel_ = nullptr;
     QFrame* newsBar_ = nullptr;
     QLabel* startupPanel_ = nullptr;
+    ScrollingTextStrip* rollingStatus_ = nullptr;
+    ScrollingTextStrip* rollingFirst_ = nullptr;
+    ScrollingTextStrip* rollingSecond_ = nullptr;
     bool auxiliaryBuilt_ = false;
     bool multiMonitorAsked_ = false;
     bool trendClosed_ = true;
