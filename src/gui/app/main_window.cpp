@@ -75,6 +75,11 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
         progress_->setValue(total > 0 ? std::max(1, received) : 0);
     });
     connect(link_, &DataLink::mainReply, this, &TFormMainAP::onMainReply);
+    connect(link_, &DataLink::workspaceData, this,
+            [this](WindowMessage message, int tag, const QByteArray& payload) {
+                for (TFormClient* client : workspaceWindows())
+                    client->receiveData(message, tag, payload);
+            });
     connect(link_, &DataLink::loginRefused, this, &TFormMainAP::onLoginRefused);
     guidePageAddress_ =
         unscrambleTextAddXor(C_REGISTER(config_.commonKey(), true)

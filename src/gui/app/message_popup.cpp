@@ -1,52 +1,531 @@
 #include "app/message_popup.h"
 
+#include "app/media_sound_sink.h"
+#include "app/prompter.h"
+#include "settings/c_register.h"
+#include "shell/sound_sink.h"
+#include "text/code_page.h"
+#include "text/script_convert.h"
 #include "text/text_mode.h"
+#include "web/null_web_pane.h"
 
-#include <QDialogButtonBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 namespace qdx {
 
-TOKBottomDlgShowMsg::TOKBottomDlgShowMsg(QWidget* parent) : QDialog(parent)
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kIconSize = 32;
+constexpr int kBevelPadding = 4;
+constexpr int kButtonGapAbove = 12;   // between the content and the buttons
+constexpr int kButtonGapBelow = 2;    // between the buttons and the bottom edge
+constexpr int kButtonSpacing = 8;
+constexpr int kMinButtonWidth = 88;
+constexpr QChar kEscape = QChar(27);
+
+QString defaultCaption() { return textFor("**** 信息 ****", "**** 信息 ****"); }
+QString speechCaption() { return textFor("**** 國際智能語音播報系統 ****", "**** 国际智能语音播报系统 ****"); }
+QString closeCaption() { return textFor("關 閉", "关 闭"); }
+
+PopupEnvironment withDefaults(PopupEnvironment env)
+{
+    if (!env.clockMs) {
+        env.clockMs = [] {
+            return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count());
+        };
+    }
+    if (!env.webPane)
+        env.webPane = NullWebPane::factory();
+    return env;
+}
+
+PopupEnvironment builtInEnvironment()
+{
+    const BrandVariant variant = brandVariantFor(builtVariantRow());
+    PopupEnvironment env;
+    env.setupKey = variant.registryKey + QStringLiteral("\\Setup");
+    env.systemMode = currentTextMode();
+    env.neverSpeak = variant.switches.lm;
+    return env;
+}
+
+CodePage regionPage(Region region)
+{
+    return region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
+}
+
+} // namespace
+
+PopupEnvironment popupEnvironmentFor(const AppConfig& config)
+{
+    PopupEnvironment env;
+    env.setupKey = config.setupKey();
+    env.region = config.region;
+    env.systemMode = config.textMode;
+    env.neverSpeak = config.variant.switches.lm;
+    return env;
+}
+
+TOKBottomDlgShowMsg::TOKBottomDlgShowMsg(QWidget* parent)
+    : TOKBottomDlgShowMsg(builtInEnvironment(), parent)
+{
+}
+
+TOKBottomDlgShowMsg::TOKBottomDlgShowMsg(PopupEnvironment environment, QWidget* parent)
+    : QDialog(parent), env_(withDefaults(std::move(environment))), alarm_(env_.clockMs())
+{
+    if (env_.sound) {
+        sound_ = env_.sound;
+    } else {
+        ownedSound_ = std::make_unique<MediaSoundSink>();
+        sound_ = ownedSound_.get();
+    }
+    buildForm();
+    web_ = env_.webPane(this);
+    web_->widget()->hide();
+
+    beepTimer_ = new QTimer(this);
+    beepTimer_->setInterval(kBeepTickMs);
+    connect(beepTimer_, &QTimer::timeout, this, &TOKBottomDlgShowMsg::alarmTick);
+
+    fade_ = new QPropertyAnimation(this, "windowOpacity", this);
+    fade_->setStartValue(0.0);
+    fade_->setEndValue(1.0);
+    fade_->setDuration(kFadeInMs);
+}
+
+TOKBottomDlgShowMsg::~TOKBottomDlgShowMsg() = default;
+
+void TOKBottomDlgShowMsg::buildForm()
 {
     setObjectName(QStringLiteral("TOKBottomDlgShowMsg"));
-    setWindowTitle(textFor("**** 信息 ****", "**** 信息 ****"));
+    setWindowTitle(defaultCaption());
     setModal(false);
-    view_ = new QPlainTextEdit(this);
-    view_->setObjectName(QStringLiteral("MemoMsg"));
-    view_->setReadOnly(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::hide);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_);
-    layout->addWidget(buttons);
-    resize(420, 240);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    speechIcon_ = new QLabel(this);
+    speechIcon_->setObjectName(QStringLiteral("ImageSpeech"));
+    speechIcon_->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(kIconSize, kIconSize));
+    speechIcon_->setFixedSize(kIconSize, kIconSize);
+    speechIcon_->hide();
+
+    bevel_ = new QFrame(this);
+    bevel_->setObjectName(QStringLiteral("BevelMsg"));
+    bevel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bevel_->setLineWidth(2);
+    label_ = new QLabel(bevel_);
+    label_->setObjectName(QStringLiteral("LabelMsg"));
+    label_->setTextFormat(Qt::PlainText);   // server text is never markup
+    QFont font = label_->font();
+    font.setPointSize(11);
+    font.setBold(true);
+    label_->setFont(font);
+    QPalette orange = label_->palette();
+    orange.setColor(QPalette::WindowText, QColor(255, 100, 10));
+    label_->setPalette(orange);
+    bevel_->hide();
+
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName(QStringLiteral("MemoMsg"));
+    memo_->setReadOnly(true);
+    memo_->setMaximumBlockCount(static_cast<int>(kMaxLines));
+    memo_->hide();
+
+    noAsk_ = new QCheckBox(textFor("不要再顯示此詢問", "不要再显示此询问"), this);
+    noAsk_->setObjectName(QStringLiteral("CheckBoxNoAsk"));
+    noAsk_->hide();
+
+    ok_ = new QPushButton(closeCaption(), this);
+    ok_->setObjectName(QStringLiteral("BitBtnOK"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(textFor("不運行", "不运行"), this);
+    cancel_->setObjectName(QStringLiteral("BitBtnCancel"));
+    cancel_->hide();
+    jump_ = new QPushButton(textFor("查看此商品", "查看此商品"), this);
+    jump_->setObjectName(QStringLiteral("BitBtnJump"));
+    jump_->hide();
+    connect(ok_, &QPushButton::clicked, this, [this] { done(int(PopupResult::Ok)); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { done(int(PopupResult::Cancel)); });
+    connect(jump_, &QPushButton::clicked, this, [this] { done(int(PopupResult::Jump)); });
+    setFixedSize(kStartSize);
 }
 
-void TOKBottomDlgShowMsg::append(const QString& text)
+// Queue and text area
+
+void TOKBottomDlgShowMsg::addStockMessage(const QString& text)
 {
-    if (lines_.size() >= kMaxQueuedLines)
+    if (queue_.size() >= kMaxQueuedMessages)
+        queue_.removeFirst();
+    queue_.append(text);
+}
+
+void TOKBottomDlgShowMsg::appendLine(const QString& text)
+{
+    if (lines_.size() >= kMaxLines)
         lines_.removeFirst();
     lines_.append(text);
-    view_->setPlainText(lines_.join(QLatin1Char('\n')));
+    memo_->appendPlainText(text);   // the block limit drops the oldest line too
 }
 
-void TOKBottomDlgShowMsg::addStockMessage(const QString& text) { append(text); }
-void TOKBottomDlgShowMsg::addLine(const QString& text) { append(text); }
-
-void TOKBottomDlgShowMsg::showPopup()
+void TOKBottomDlgShowMsg::addLine(const QString& text)
 {
-    if (lines_.isEmpty())
-        return;
-    show();
-    raise();
+    // Server text comes in the region's script; show it in the user's.
+    if (env_.region == Region::Taiwan && env_.systemMode == TextMode::Gb)
+        appendLine(traditionalToSimplified(text));
+    else if (env_.region == Region::China && env_.systemMode == TextMode::Big5)
+        appendLine(simplifiedToTraditional(text));
+    else
+        appendLine(text);
+}
+
+void TOKBottomDlgShowMsg::addAlarms(const QStringList& texts)
+{
+    if (!switchedOff("WarningShow")) {
+        for (const QString& text : texts)
+            addStockMessage(text);
+    }
+    raiseAlarm();
 }
 
 void TOKBottomDlgShowMsg::clearMessages()
 {
+    queue_.clear();
     lines_.clear();
-    view_->clear();
+    memo_->clear();
+}
+
+void TOKBottomDlgShowMsg::setCodeLookup(std::function<bool(const QByteArray&)> isKnownCode)
+{
+    isKnownCode_ = std::move(isKnownCode);
+}
+
+bool TOKBottomDlgShowMsg::setBrowser(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!isLoadableWebUrl(url)) {
+        qWarning("refused a web pop-up address that is not http or https");
+        return false;
+    }
+    browser_ = url;
+    return true;
+}
+
+void TOKBottomDlgShowMsg::setQuestion(const QString& okCaption, const QString& cancelCaption)
+{
+    question_ = true;
+    okCaption_ = okCaption;
+    cancelCaption_ = cancelCaption;
+    setButtonCaptions();
+}
+
+bool TOKBottomDlgShowMsg::dontAskAgain() const { return noAsk_->isChecked(); }
+
+PopupAnswer TOKBottomDlgShowMsg::ask(Prompter& prompter, const QStringList& lines,
+                                     const QString& okCaption, const QString& cancelCaption)
+{
+    for (const QString& line : lines)
+        appendLine(line);
+    setQuestion(okCaption, cancelCaption);
+    noAsk_->setChecked(false);
+    const int result = prompter.runModal(*this);
+    const PopupAnswer answer{result == int(PopupResult::Ok), noAsk_->isChecked()};
+    if (question_)   // the prompter answered without the dialog closing itself
+        finishShowing();
+    return answer;
+}
+
+void TOKBottomDlgShowMsg::showPopup()
+{
+    if (isVisible() || (isEmpty() && browser_.isEmpty()))
+        return;
+    // Messages arriving while the terminal is minimised must not pull it up.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    setAttribute(Qt::WA_ShowWithoutActivating, owner && owner->isMinimized());
+    show();
+}
+
+// Showing
+
+void TOKBottomDlgShowMsg::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        prepareShow();
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !testAttribute(Qt::WA_ShowWithoutActivating)) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                raise();
+                activateWindow();
+            }
+        });
+    }
+}
+
+void TOKBottomDlgShowMsg::setButtonCaptions()
+{
+    noAsk_->setVisible(question_);
+    cancel_->setVisible(question_);
+    ok_->setText(question_ ? okCaption_ : closeCaption());
+    if (question_)
+        cancel_->setText(cancelCaption_);
+}
+
+void TOKBottomDlgShowMsg::prepareShow()
+{
+    result_ = PopupResult::Cancel;
+    fade_->stop();
+    setWindowOpacity(0.0);
+    noAsk_->setChecked(false);
+    setButtonCaptions();
+    jump_->hide();
+    speechIcon_->hide();
+    currentCode_.clear();
+
+    if (!queue_.isEmpty() && lines_.isEmpty()) {
+        takeMessage();
+    } else if (!browser_.isEmpty()) {
+        web_->navigate(browser_);
+        layoutWeb();
+    } else {
+        layoutLines();
+    }
+    fade_->start();
+}
+
+void TOKBottomDlgShowMsg::takeMessage()
+{
+    const QString message = queue_.takeFirst();
+    QString text = message;
+    QString shown = message;
+    if (message.startsWith(kEscape)) {
+        // A signal: "<ESC>code text". Without a space there is no code.
+        qsizetype start = 0;
+        while (start < message.size() && message.at(start).unicode() < 0x20)
+            ++start;
+        text = message.sliced(start);
+        shown = text;
+        const qsizetype space = text.indexOf(u' ');
+        if (space > 0) {
+            shown = text.sliced(space + 1);
+            const QByteArray code = encodeCodePage(text.first(space), regionPage(env_.region));
+            if (isKnownCode_ && isKnownCode_(code)) {
+                currentCode_ = code;
+                jump_->show();
+            }
+        }
+    }
+    if (!env_.neverSpeak && !switchedOff("SpeechShow")) {
+        setWindowTitle(speechCaption());
+        speechIcon_->show();
+        play(text);
+    }
+    shown.remove(u'\r');
+    const QStringList lines = shown.split(u'\n');
+    label_->setText(shown);
+    label_->setAlignment(lines.size() == 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    layoutMessage(lines);
+}
+
+void TOKBottomDlgShowMsg::play(const QString& text)
+{
+    if (const auto url = signalRequestUrl(services_, text, env_.region, env_.systemMode))
+        sound_->play(*url);
+}
+
+// Layout
+
+int TOKBottomDlgShowMsg::buttonRowWidth() const
+{
+    int width = 0;
+    for (const QPushButton* button : {ok_, cancel_, jump_}) {
+        if (!button->isHidden())
+            width += std::max(kMinButtonWidth, button->sizeHint().width()) + kButtonSpacing;
+    }
+    if (!noAsk_->isHidden())
+        width += noAsk_->sizeHint().width() + kButtonSpacing;
+    return width + 2 * kMargin;
+}
+
+// Places the button row with its bottom kButtonGapBelow above the client
+// bottom; returns the row's top.
+int TOKBottomDlgShowMsg::placeButtons(int clientWidth, int clientHeight)
+{
+    const int height = ok_->sizeHint().height();
+    const int top = clientHeight - kButtonGapBelow - height;
+    if (!noAsk_->isHidden()) {
+        const QSize hint = noAsk_->sizeHint();
+        noAsk_->setGeometry(kMargin, top + (height - hint.height()) / 2, hint.width(), hint.height());
+    }
+    int x = clientWidth - kMargin;
+    for (QPushButton* button : {cancel_, ok_, jump_}) {
+        if (button->isHidden())
+            continue;
+        const int width = std::max(kMinButtonWidth, button->sizeHint().width());
+        x -= width;
+        button->setGeometry(x, top, width, height);
+        x -= kButtonSpacing;
+    }
+    return top;
+}
+
+void TOKBottomDlgShowMsg::layoutMessage(const QStringList& lines)
+{
+    memo_->hide();
+    web_->widget()->hide();
+    bevel_->show();
+
+    const QFontMetrics metrics(label_->font());
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    int labelWidth = widest + metrics.horizontalAdvance(u'-') + 4;
+    int labelHeight = std::max(kIconSize, metrics.height() * int(lines.size()));
+
+    // A long text must not make a window larger than the screen.
+    const QScreen* screen = this->screen();
+    const QSize room = screen ? screen->availableSize() - QSize(64, 96) : QSize(1200, 800);
+    const int left = kMargin + (speechIcon_->isHidden() ? 0 : kIconSize + kMargin);
+    labelWidth = std::min(labelWidth, std::max(100, room.width() - left - kMargin - 2 * kBevelPadding));
+    labelHeight = std::min(labelHeight, std::max(kIconSize, room.height()));
+
+    const int buttonHeight = ok_->sizeHint().height();
+    const int clientWidth =
+        std::max({kStartSize.width(), left + labelWidth + 2 * kBevelPadding + kMargin, buttonRowWidth()});
+    const int bevelHeight = labelHeight + 2 * kBevelPadding;
+    const int clientHeight = kMargin + bevelHeight + kButtonGapAbove + buttonHeight + kButtonGapBelow;
+
+    speechIcon_->move(kMargin, kMargin + kBevelPadding);
+    // The bevel takes the width the buttons give, so a short line sits centred.
+    bevel_->setGeometry(left, kMargin, clientWidth - left - kMargin, bevelHeight);
+    label_->setGeometry(kBevelPadding, kBevelPadding, bevel_->width() - 2 * kBevelPadding, labelHeight);
+    setFixedSize(clientWidth, clientHeight);
+    placeButtons(clientWidth, clientHeight);
+}
+
+void TOKBottomDlgShowMsg::layoutLines()
+{
+    bevel_->hide();
+    web_->widget()->hide();
+    memo_->show();
+    const QSize client(std::max(kStartSize.width(), buttonRowWidth()), kStartSize.height());
+    setFixedSize(client);
+    const int top = placeButtons(client.width(), client.height());
+    memo_->setGeometry(kMargin, kMargin, client.width() - 2 * kMargin, top - kButtonGapAbove - kMargin);
+}
+
+void TOKBottomDlgShowMsg::layoutWeb()
+{
+    bevel_->hide();
+    memo_->hide();
+    setFixedSize(kWebClientSize);
+    const int top = placeButtons(kWebClientSize.width(), kWebClientSize.height());
+    web_->widget()->setGeometry(0, 0, kWebClientSize.width(), top - kButtonGapBelow * 2);
+    web_->widget()->show();
+}
+
+// Closing
+
+void TOKBottomDlgShowMsg::finishShowing()
+{
+    setWindowTitle(defaultCaption());
+    speechIcon_->hide();
+    jump_->hide();
+    fade_->stop();
+    web_->stop();
+    web_->clear();
+    web_->widget()->hide();
+    sound_->stop();
+    browser_.clear();
+    lines_.clear();
+    memo_->clear();
+    memo_->hide();
+    question_ = false;
+    setButtonCaptions();
+}
+
+void TOKBottomDlgShowMsg::done(int result)
+{
+    // Escape and the window's close box count as cancel.
+    result_ = result == int(PopupResult::Ok)     ? PopupResult::Ok
+              : result == int(PopupResult::Jump) ? PopupResult::Jump
+                                                 : PopupResult::Cancel;
+    const QByteArray code = currentCode_;
+    finishShowing();
+    QDialog::done(int(result_));
+    if (result_ == PopupResult::Jump && !code.isEmpty())
+        Q_EMIT jumpRequested(code);
+    Q_EMIT queueCheckRequested();
+}
+
+// Settings and the alarm beep
+
+bool TOKBottomDlgShowMsg::switchedOff(const char* name) const
+{
+    if (env_.setupKey.isEmpty())
+        return false;
+    const C_REGISTER setup(env_.setupKey, true);
+    const auto value = setup.readText(QString::fromLatin1(name));
+    if (!value)
+        return false;
+    bool ok = false;
+    const int number = value->trimmed().toInt(&ok);
+    return ok && number != 0;
+}
+
+void TOKBottomDlgShowMsg::raiseAlarm()
+{
+    if (alarm_.raised())
+        return;
+    alarm_.raise();
+    qApp->installEventFilter(this);
+    beepTimer_->start();
+}
+
+void TOKBottomDlgShowMsg::lowerAlarm()
+{
+    if (!alarm_.raised())
+        return;
+    alarm_.lower();
+    qApp->removeEventFilter(this);
+    beepTimer_->stop();
+}
+
+void TOKBottomDlgShowMsg::alarmTick()
+{
+    const qint64 now = env_.clockMs();
+    if (!alarm_.due(now))
+        return;
+    // A silent beat while sounds are off keeps the store from being read
+    // every tick.
+    if (!switchedOff("SoundShow"))
+        sound_->beep();
+    alarm_.beeped(now);
+}
+
+bool TOKBottomDlgShowMsg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+        lowerAlarm();
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace qdx

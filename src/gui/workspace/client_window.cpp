@@ -30,6 +30,12 @@ void TFormClient::setStockCount(int count)
                        .arg(count));
 }
 
+void TFormClient::receiveData(WindowMessage, int, const QByteArray&)
+{
+    // The pages that consume these arrive with the chart and quote modules.
+    ++dataMessages_;
+}
+
 void TFormClient::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(tag_);

@@ -3,6 +3,9 @@
 // server echoes in replies meant for it, and shows its number in the caption.
 // Its pages arrive with the chart and quote modules; until then it shows the
 // instrument table's state.
+#include "link/window_message.h"
+
+#include <QByteArray>
 #include <QWidget>
 
 class QLabel;
@@ -17,6 +20,11 @@ public:
     int tag() const { return tag_; }
     void setStockCount(int count);
 
+    // A data message from the link, delivered to every workspace window; the
+    // page it belongs to takes it. The payload is the whole expanded reply.
+    void receiveData(qdx::WindowMessage message, int routingTag, const QByteArray& payload);
+    int dataMessagesReceived() const { return dataMessages_; }
+
 Q_SIGNALS:
     // The window is closing: the server stops sending for this tag.
     void closing(int tag);
@@ -26,6 +34,7 @@ protected:
 
 private:
     int tag_;
+    int dataMessages_ = 0;
     QLabel* body_;
 };
 
