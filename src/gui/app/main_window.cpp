@@ -66,7 +66,16 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     buildLayout();
     restoreWindowState();
 
-    popup_ = new TOKBottomDlgShowMsg(this);
+    popup_ = new TOKBottomDlgShowMsg(popupEnvironmentFor(config_), this);
+    // Pop-up timer: after a message closes, the next queued one shows.
+    popupTimer_.setSingleShot(true);
+    popupTimer_.setInterval(100);
+    connect(&popupTimer_, &QTimer::timeout, this, [this] {
+        if (!popup_->isVisible() && !popup_->isEmpty())
+            popup_->showPopup();
+    });
+    connect(popup_, &TOKBottomDlgShowMsg::queueCheckRequested, &popupTimer_,
+            qOverload<>(&QTimer::start));
     link_ = new DataLink(config_, loadScrambleKeys(config_.appKey()), this);
     connect(link_, &DataLink::statusPrefixChanged, this, &TFormMainAP::setStatusPrefix);
     connect(link_, &DataLink::statusTextChanged, this, &TFormMainAP::setStatusText);
@@ -268,17 +277,17 @@ bool TFormMainAP::askMultiMonitorQuestion()
     AppSettings settings(config_.appKey());
     if (!settings.unShowMultiMonitorQuestion() && !multiMonitorAsked_) {
         multiMonitorAsked_ = true;
-        const QString text =
-            textFor("目前發現有 %1 個螢幕可供使用\n請以下列步驟操作:\n"
-                    "1.選擇'運行',即可使用多螢幕功能\n2.選擇左上角選單'主功能'\n"
-                    "3.選擇'新建功能視窗',即可將新視窗放入多螢幕上",
-                    "目前发现有 %1 个萤幕可供使用\n请以下列步骤操作:\n"
-                    "1.选择'运行',即可使用多萤幕功能\n2.选择左上角选单'主功能'\n"
-                    "3.选择'新建功能视窗',即可将新视窗放入多萤幕上")
-                .arg(screens.size());
-        const Answer answer =
-            prompter_.ask(this, Question{questionCaption(), text, Answer::Yes, true});
-        settings.setUseMultiMonitor(answer == Answer::Yes);
+        const QStringList lines{
+            textFor("目前發現有 %1 個螢幕可供使用", "目前发现有 %1 个萤幕可供使用").arg(screens.size()),
+            textFor("請以下列步驟操作:", "请以下列步骤操作:"),
+            textFor("1.選擇'運行',即可使用多螢幕功能", "1.选择'运行',即可使用多萤幕功能"),
+            textFor("2.選擇左上角選單'主功能'", "2.选择左上角选单'主功能'"),
+            textFor("3.選擇'新建功能視窗',即可將新視窗放入多螢幕上", "3.选择'新建功能视窗',即可将新视窗放入多萤幕上")};
+        const PopupAnswer answer = popup_->ask(prompter_, lines, textFor("運行", "运行"),
+                                               textFor("不運行", "不运行"));
+        settings.setUseMultiMonitor(answer.accepted);
+        if (answer.dontAskAgain)
+            settings.setUnShowMultiMonitorQuestion(true);
     }
     config_.multiMonitor = settings.useMultiMonitor();
     return config_.multiMonitor;
@@ -428,11 +437,15 @@ void TFormMainAP::onMainReply(int type, const QByteArray& payload)
                                            config_.decisionTag().toLatin1());
         if (!texts)
             return;
-        for (const QString& text : texts->texts) {
-            if (texts->kind == PopupKind::StockMessage)
-                popup_->addStockMessage(text);
-            else
-                popup_->addLine(text);
+        if (texts->kind == PopupKind::Alarm) {
+            popup_->addAlarms(texts->texts);
+        } else {
+            for (const QString& text : texts->texts) {
+                if (texts->kind == PopupKind::StockMessage)
+                    popup_->addStockMessage(text);
+                else
+                    popup_->addLine(text);
+            }
         }
         popup_->showPopup();
         return;
@@ -505,6 +518,7 @@ void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
         guidePageAddress_ = *table.billingLogin;
     if (table.update)
         updateAddress_ = *table.update;
+    popup_->setSoundServices({table.ttsSoundData.value_or(QString()), table.soundData.value_or(QString())});
     newsBar_->setVisible(table.rollNews.has_value());
 }
 

@@ -9,6 +9,7 @@
 #include "shell/process_launcher.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QMap>
 
 class QLabel;
@@ -117,6 +118,7 @@ private:
     TFormClient* floating_[kMaxWorkspaceWindows] = {};
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
+    QTimer popupTimer_;
     bool stockTableLoaded_ = false;
     int stockCount_ = 0;
     QMap<MenuAction, QAction*> actions_;
