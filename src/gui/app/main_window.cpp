@@ -6,6 +6,7 @@
 #include "app/url_opener.h"
 #include "files/rolling_messages.h"
 #include "link/data_link.h"
+#include "session/market_session.h"
 #include "link/request_builder.h"
 #include "link/popup_texts.h"
 #include "link/server_config.h"
@@ -84,6 +85,23 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
         progress_->setValue(total > 0 ? std::max(1, received) : 0);
     });
     connect(link_, &DataLink::mainReply, this, &TFormMainAP::onMainReply);
+    session_ = new MarketSession(config_, loadScrambleKeys(config_.appKey()), this);
+    connect(link_, &DataLink::loginAccepted, this, [this](const LoginAnswer& answer) {
+        session_->applyWatchListSection(answer.watchListSection);
+    });
+    connect(session_, &MarketSession::stockTableLoaded, this,
+            [this](int count) { setStockTableLoaded(true, count); });
+    connect(session_, &MarketSession::rollingMessage, this,
+            [this](int, const QByteArray& payload) { applyRollingMessage(payload); });
+    connect(session_, &MarketSession::serverConfigCached, this,
+            [this](int, const QByteArray& payload) { applyServerConfig(payload); });
+    connect(session_, &MarketSession::offlineStatus, this, &TFormMainAP::setStatusPrefix);
+    connect(session_, &MarketSession::newerVersionAvailable, this, [this](const QString& version) {
+        popup_->addLine(textFor("目前網頁上已有更新版(%1),請至'主功能'選單內選擇'程式更新換版'",
+                                "目前网页上已有更新版(%1),请至'主功能'选单内选择'程式更新换版'")
+                            .arg(version));
+        popup_->showPopup();
+    });
     connect(link_, &DataLink::workspaceData, this,
             [this](WindowMessage message, int tag, const QByteArray& payload) {
                 for (TFormClient* client : workspaceWindows())
@@ -368,7 +386,9 @@ void TFormMainAP::runLoginFlow()
     if (!config_.offline && workspace_->subWindowList().isEmpty())
         showStartupPanel(true);
     Q_EMIT loginAccepted(input);
-    if (!config_.offline)
+    if (config_.offline)
+        QMetaObject::invokeMethod(session_, &MarketSession::loadOffline, Qt::QueuedConnection);
+    else
         goOnline(input);
 }
 
@@ -416,12 +436,10 @@ void TFormMainAP::onLoginRefused(const QString& message)
 
 void TFormMainAP::onMainReply(int type, const QByteArray& payload)
 {
+    session_->applyReply(type, payload);
     switch (type) {
     case 253:
         applyServerConfig(payload);
-        return;
-    case 104:
-        applyRollingMessage(payload);
         return;
     case 239:
         writeProviderList(config_.appKey() + (config_.region == Region::Taiwan

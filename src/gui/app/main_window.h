@@ -20,6 +20,7 @@ class QFrame;
 namespace qdx {
 
 class DataLink;
+class MarketSession;
 class TFormClient;
 class TFormExternalApp;
 class ScrollingTextStrip;
@@ -58,6 +59,7 @@ public:
     void bringToFront();
 
     DataLink* dataLink() const { return link_; }
+    MarketSession* marketSession() const { return session_; }
 
     // Opens a workspace window with the lowest free tag; nothing before the
     // instrument table has arrived, and a message once five are open.
@@ -110,6 +112,7 @@ private:
     Prompter& prompter_;
     UrlOpener& urlOpener_;
     DataLink* link_ = nullptr;
+    MarketSession* session_ = nullptr;
     TOKBottomDlgShowMsg* popup_ = nullptr;
     QList<QAction*> helpActions_;
     QMenu* helpMenu_ = nullptr;
