@@ -4,6 +4,8 @@
 #include "link/reply_frame.h"
 #include "link/reply_payload.h"
 
+#include <optional>
+
 namespace qdx {
 
 namespace {
@@ -14,14 +16,50 @@ constexpr qint64 kMaxPendingOutput = 1 << 20;
 // beyond this, so a flooding peer is held back by TCP.
 constexpr qint64 kReadChunk = 64 * 1024;
 
-constexpr uint8_t kKeepAliveCommand = 29;
+enum RequestCommand : uint8_t {
+    kAllStockCommand = 27,
+    kKeepAliveCommand = 29,
+    kRealTimeEnergyCommand = 31,
+    kBuySellCommand = 32,          // "Request BS" or "Request Synthesis"
+    kFuturesIndexCommand = 33,
+    kGainMoneyCommand = 34,
+    kGainPercentCommand = 35,
+    kSelectStockCommand = 36,      // "Request select stock" and after hours or real time
+};
 
 enum ReplyType : uint8_t {
     kLoginAnswer = 0,
     kHeartbeat = 5,
+    kRealTimeEnergy = 7,
+    kBuySellStates = 8,
+    kGainByAmount = 10,
+    kGainByRatio = 11,
+    kSelectedStocks = 15,
+    kPickLists = 22,
     kServerConfiguration = 253,
+    kStockStates = 254,
     kRedirect = 255,
 };
+
+// Which selected-stock list a request 36 asks for: true real time, false
+// after hours, nothing when it names neither. The word comes in the
+// terminal's code page, which the server cannot know: both are accepted.
+std::optional<bool> selectionIsRealTime(const QByteArray& text)
+{
+    static const QByteArray afterHours[] = {encodeCodePage(QStringLiteral("盤後"), CodePage::Big5),
+                                            encodeCodePage(QStringLiteral("盘后"), CodePage::Gb2312)};
+    static const QByteArray realTime[] = {encodeCodePage(QStringLiteral("即時"), CodePage::Big5),
+                                          encodeCodePage(QStringLiteral("即时"), CodePage::Gb2312)};
+    for (const QByteArray& word : afterHours) {
+        if (text.contains(word))
+            return false;
+    }
+    for (const QByteArray& word : realTime) {
+        if (text.contains(word))
+            return true;
+    }
+    return std::nullopt;
+}
 
 // A body that the terminal's expander must reject, same first byte where
 // possible so the frame still looks like the compression in use.
@@ -151,10 +189,72 @@ void ClientSession::handle(const Request& request)
             sendReply(kHeartbeat, heartbeatPayload());
         break;
     default:
-        // List and page requests are logged only for now; ClearContent
-        // (255) needs no answer.
+        // Page requests are logged only for now; ClearContent (255) needs
+        // no answer; list requests are answered.
+        handleListRequest(request);
         break;
     }
+}
+
+void ClientSession::handleListRequest(const Request& request)
+{
+    // Lists are for logged-in terminals only.
+    if (!loginAnswered_ || !mayAnswer())
+        return;
+    const ServerLists& lists = *environment_.lists;
+    const QByteArray& text = request.payload;
+    switch (request.command) {
+    case kAllStockCommand:
+        if (text.contains("AllStock"))
+            sendStockTable();
+        break;
+    case kRealTimeEnergyCommand:
+        sendReply(kRealTimeEnergy, lists.energyRanking(false));
+        break;
+    case kBuySellCommand:
+        if (text.contains("Request BS"))
+            sendReply(kBuySellStates, lists.buySellStates());
+        else if (text.contains("Request Synthesis"))
+            sendReply(kPickLists, lists.pickLists());
+        break;
+    case kFuturesIndexCommand:
+        for (const ListReply& reply : lists.futuresTables())
+            sendReply(reply.type, reply.payload);
+        break;
+    case kGainMoneyCommand:
+        sendReply(kGainByAmount, lists.gainRanking(false));
+        break;
+    case kGainPercentCommand:
+        sendReply(kGainByRatio, lists.gainRanking(true));
+        break;
+    case kSelectStockCommand:
+        if (const auto realTime = selectionIsRealTime(text))
+            sendReply(kSelectedStocks, lists.selectedStocks(*realTime));
+        break;
+    default:
+        break;
+    }
+}
+
+// Every request for the table gets the whole table and the states that
+// belong to it (a new table clears the terminal's states); the lists that
+// name its stocks follow the first one only.
+void ClientSession::sendStockTable()
+{
+    const std::vector<StockTableReply>& table = *environment_.stockTable;
+    const auto records = static_cast<qsizetype>(environment_.universe->instruments().size());
+    environment_.log->write("STOCKTABLE " + QByteArray::number(id_)
+                            + " type=" + QByteArray::number(table.empty() ? 0 : table.front().type)
+                            + " parts=" + QByteArray::number(static_cast<qsizetype>(table.size()))
+                            + " records=" + QByteArray::number(records));
+    for (const StockTableReply& part : table)
+        sendReply(part.type, part.payload);
+    sendReply(kStockStates, environment_.lists->stockStates());
+    if (listsPushed_)
+        return;
+    listsPushed_ = true;
+    for (const ListReply& reply : environment_.lists->afterStockTable())
+        sendReply(reply.type, reply.payload);
 }
 
 void ClientSession::handleLogin(const Request& request)
@@ -170,7 +270,7 @@ void ClientSession::handleLogin(const Request& request)
         sendReply(kLoginAnswer, loginRefusedPayload(content_));
         return;
     }
-    sendReply(kLoginAnswer, loginAcceptedPayload(content_));
+    sendReply(kLoginAnswer, loginAcceptedPayload(content_, environment_.lists->watchListSection()));
     loginAnswered_ = true;
     sendConfiguration();
     if (options_.silentAfterLogin)

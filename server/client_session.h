@@ -1,13 +1,16 @@
 #pragma once
 // One terminal connection: unscrambles and reads its requests, logs them,
-// answers the login, the keep-alive and (later) the data requests, and plays
-// the scripted faults of the server options.
+// answers the login, the keep-alive, the stock table and list requests
+// (after an accepted login only), and plays the scripted faults of the
+// server options.
 #include "account_book.h"
 #include "link/request_reader.h"
 #include "reply_writer.h"
 #include "request_log.h"
 #include "server_content.h"
+#include "server_lists.h"
 #include "server_options.h"
+#include "stock_table_replies.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -19,6 +22,9 @@ struct SessionEnvironment {
     const ServerOptions* options = nullptr;
     const AccountBook* accounts = nullptr;
     RequestLog* log = nullptr;
+    const InstrumentUniverse* universe = nullptr;
+    const ServerLists* lists = nullptr;
+    const std::vector<StockTableReply>* stockTable = nullptr;   // in the form the options ask for
     quint16 serverPort = 0;
     bool corruptPending = false;   // the next compressed reply after a login is corrupted
 };
@@ -46,6 +52,8 @@ private:
     void handle(const Request& request);
     void handleLogin(const Request& request);
     void sendConfiguration();
+    void handleListRequest(const Request& request);
+    void sendStockTable();
     void sendReply(uint8_t type, const QByteArray& payload);
     void logInputCounters();
     bool mayAnswer() const;
@@ -59,6 +67,7 @@ private:
     ReplyWriter writer_;
     RequestReader::Counters loggedCounters_;
     bool loginAnswered_ = false;   // an accepted login was answered
+    bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection
     bool finished_ = false;
 };

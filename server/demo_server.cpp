@@ -1,6 +1,10 @@
 #include "demo_server.h"
 
+#include "config/app_config.h"
+#include "config/brand_variant.h"
+
 #include <QCoreApplication>
+#include <QDate>
 
 namespace qdx {
 
@@ -11,12 +15,37 @@ constexpr int kMaxSessions = 64;
 // How long an exit after login waits for the configuration to drain.
 constexpr int kExitDeadlineMs = 5000;
 
+// The day the dated lists speak of: today, or the Friday before a weekend.
+QDate tradingDay()
+{
+    QDate day = QDate::currentDate();
+    while (day.dayOfWeek() > 5)
+        day = day.addDays(-1);
+    return day;
+}
+
+// The watch-list section announces the version of the terminal this server
+// is built with, so no "newer version" notice appears.
+QByteArray announcedVersion()
+{
+    return versionFor(brandVariantFor(builtVariantRow())).toLatin1();
+}
+
 } // namespace
 
 DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* parent)
-    : QObject(parent), options_(options), log_(log), accounts_(options.accounts)
+    : QObject(parent),
+      options_(options),
+      log_(log),
+      accounts_(options.accounts),
+      universe_(options.taiwan, options.seed),
+      lists_(universe_, options.emptyLists, announcedVersion(), tradingDay()),
+      stockTable_(stockTableReplies(universe_, options.stockTable))
 {
     environment_.options = &options_;
+    environment_.universe = &universe_;
+    environment_.lists = &lists_;
+    environment_.stockTable = &stockTable_;
     environment_.accounts = &accounts_;
     environment_.log = &log_;
     environment_.corruptPending = options_.corruptPayloadOnce;

@@ -1,10 +1,13 @@
 #pragma once
 // The listening side: accepts terminal connections on 127.0.0.1, starts a
 // session for each, and applies the server-wide scenarios (redirect of the
-// first connection, exit after a login).
+// first connection, exit after a login). It builds the instrument universe,
+// its lists and the stock table replies once; sessions share them.
 #include "account_book.h"
 #include "client_session.h"
+#include "instrument_universe.h"
 #include "request_log.h"
+#include "server_lists.h"
 #include "server_options.h"
 
 #include <QObject>
@@ -32,6 +35,9 @@ private:
     ServerOptions options_;
     RequestLog& log_;
     AccountBook accounts_;
+    InstrumentUniverse universe_;
+    ServerLists lists_;
+    std::vector<StockTableReply> stockTable_;
     SessionEnvironment environment_;
     QTcpServer server_;
     int nextSessionId_ = 1;

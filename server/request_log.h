@@ -4,6 +4,7 @@
 //   CONNECT <session>            DISCONNECT <session>
 //   REQ <session> <cmd> <text>   REQB <session> <cmd> <expanded length>
 //   LOGIN <session> accepted|refused <account>
+//   STOCKTABLE <session> type=<reply type> parts=<n> records=<n>
 // Text bytes >= 0x80, control characters and '\' are written as \xNN. The
 // password of a login request is never written.
 #include "link/request_reader.h"

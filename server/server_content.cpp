@@ -1,6 +1,7 @@
 #include "server_content.h"
 
 #include "config/brand_variant.h"
+#include "instrument_universe.h"
 
 namespace qdx {
 
@@ -26,16 +27,12 @@ ContentContext defaultContentContext(CodePage codePage, quint16 httpPort, bool a
     return ContentContext{codePage, httpPort, variant.brandCode, variant.defaultDomains, afterHours};
 }
 
-QByteArray loginAcceptedPayload(const ContentContext& context)
+QByteArray loginAcceptedPayload(const ContentContext& context, const QByteArray& watchListSection)
 {
     QByteArray payload = twin(context, "使用中", "使用中");
     if (context.afterHours)
         payload += twin(context, "盤後", "盘后");
-    payload += ';';
-    // Placeholder watch-list section: one group with two codes of the region.
-    payload += "0," + twin(context, "自選股一", "自选股一");
-    payload += context.codePage == CodePage::Big5 ? ",2330,2317;" : ",600000,600036;";
-    return payload;
+    return payload + ';' + watchListSection;
 }
 
 QByteArray loginRefusedPayload(const ContentContext& context)
@@ -79,11 +76,12 @@ QByteArray keyTablePayload(const ContentContext& context)
 QByteArray classListsPayload(const ContentContext& context)
 {
     QByteArray payload = "4;";
-    payload += twin(context, "01 金融;02 電子;03 化工;04 鋼鐵;", "01 金融;02 电子;03 化工;04 钢铁;");
-    // A lone ':' field ends the general list.
+    for (const IndustryClass& group : industryGroups())
+        payload += QByteArray(group.code) + ' ' + twin(context, group.traditional, group.simplified) + ';';
+    // A lone ':' field ends the group list.
     payload += ":;";
-    payload += twin(context, "0101 銀行;0102 保險;0201 半導體;0202 電腦週邊;0301 塑膠;0401 鋼鐵;",
-                    "0101 银行;0102 保险;0201 半导体;0202 电脑周边;0301 塑胶;0401 钢铁;");
+    for (const IndustryClass& entry : industryClasses())
+        payload += QByteArray(entry.code) + ' ' + twin(context, entry.traditional, entry.simplified) + ';';
     return payload;
 }
 

@@ -22,12 +22,14 @@ struct ContentContext {
 // The context of the terminal build this server is built with.
 ContentContext defaultContentContext(CodePage codePage, quint16 httpPort, bool afterHours);
 
-// Reply 0: status message, ';', then the watch-list section.
-QByteArray loginAcceptedPayload(const ContentContext& context);
+// Reply 0: status message, ';', then the watch-list section (see
+// ServerLists::watchListSection).
+QByteArray loginAcceptedPayload(const ContentContext& context, const QByteArray& watchListSection);
 QByteArray loginRefusedPayload(const ContentContext& context);
 
 // Reply 253, by sub-type: 0 login notice, 1 help items, 3 key table,
-// 4 class lists (general, then a ':' field, then detailed).
+// 4 industry class lists (groups, then a ':' field, then the classes an
+// instrument's classNo counts in).
 QByteArray loginNoticePayload(const ContentContext& context);
 QByteArray helpItemsPayload(const ContentContext& context);
 QByteArray keyTablePayload(const ContentContext& context);

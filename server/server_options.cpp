@@ -105,6 +105,15 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     const QCommandLineOption linkMaskDown(QStringLiteral("link-mask-down"),
                                           QStringLiteral("Mask of the server-to-terminal direction (0-255)."),
                                           QStringLiteral("n"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Seed of the instrument universe and the lists (0-4294967295)."),
+                                  QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption stockTable(QStringLiteral("stock-table"),
+                                        QStringLiteral("Form of the stock table: long (238, in parts), "
+                                                       "short (237, in parts) or legacy (3, one reply)."),
+                                        QStringLiteral("form"), QStringLiteral("long"));
+    const QCommandLineOption emptyLists(QStringLiteral("empty-lists"),
+                                        QStringLiteral("Send every list well formed but without records."));
     const QCommandLineOption afterHours(QStringLiteral("after-hours"),
                                         QStringLiteral("The login answer reports after-hours trading."));
     const QCommandLineOption refuseLogin(QStringLiteral("refuse-login"),
@@ -124,7 +133,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
     parser.addOptions({help, port, region, accountsFile, account, compression, log, linkAddend,
-                       linkMaskUp, linkMaskDown, afterHours, refuseLogin, redirectTo,
+                       linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin});
     result.helpText = parser.helpText();
 
@@ -165,6 +174,25 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         result.error = QStringLiteral("--compression must be zlib or lzo");
         return result;
     }
+
+    bool seedOk = false;
+    options.seed = parser.value(seed).toUInt(&seedOk, 10);
+    if (!seedOk) {
+        result.error = QStringLiteral("--seed must be 0-4294967295");
+        return result;
+    }
+    const QString formName = parser.value(stockTable).toLower();
+    if (formName == QLatin1String("long")) {
+        options.stockTable = StockTableForm::Long;
+    } else if (formName == QLatin1String("short")) {
+        options.stockTable = StockTableForm::Short;
+    } else if (formName == QLatin1String("legacy")) {
+        options.stockTable = StockTableForm::Legacy;
+    } else {
+        result.error = QStringLiteral("--stock-table must be long, short or legacy");
+        return result;
+    }
+    options.emptyLists = parser.isSet(emptyLists);
 
     if (parser.isSet(accountsFile)) {
         QFile file(parser.value(accountsFile));

@@ -3,6 +3,7 @@
 // speaks, and the scripted faults end-to-end tests ask for.
 #include "codec/scramble_keys.h"
 #include "link/reply_payload.h"
+#include "stock_table_replies.h"
 #include "text/code_page.h"
 
 #include <QByteArray>
@@ -27,6 +28,9 @@ struct ServerOptions {
     PayloadCompression compression = PayloadCompression::Lzo;
     LinkScrambleKey linkKey = kDemoScrambleKeys.link;
     QString logFile;                          // empty: stdout only
+    quint32 seed = 1;                         // names the instrument universe and its lists
+    StockTableForm stockTable = StockTableForm::Long;
+    bool emptyLists = false;                  // lists well formed but without records
 
     bool afterHours = false;                  // login answer says "after hours"
     bool refuseLogin = false;

@@ -89,8 +89,10 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     connect(link_, &DataLink::loginAccepted, this, [this](const LoginAnswer& answer) {
         session_->applyWatchListSection(answer.watchListSection);
     });
-    connect(session_, &MarketSession::stockTableLoaded, this,
-            [this](int count) { setStockTableLoaded(true, count); });
+    connect(session_, &MarketSession::stockTableLoaded, this, [this](int count) {
+        qInfo("stock table loaded: %d records (%s)", count, config_.offline ? "offline" : "online");
+        setStockTableLoaded(true, count);
+    });
     connect(session_, &MarketSession::rollingMessage, this,
             [this](int, const QByteArray& payload) { applyRollingMessage(payload); });
     connect(session_, &MarketSession::serverConfigCached, this,
