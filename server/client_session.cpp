@@ -4,6 +4,9 @@
 #include "link/reply_frame.h"
 #include "link/reply_payload.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <optional>
 
 namespace qdx {
@@ -288,6 +291,14 @@ void ClientSession::sendConfiguration()
 
 void ClientSession::sendReply(uint8_t type, const QByteArray& payload)
 {
+    if (!options_.dumpDir.isEmpty()) {
+        // Named by session, sequence and type so tests can match cache files.
+        QFile dump(QDir(options_.dumpDir).filePath(QStringLiteral("%1-%2-%3.bin")
+                                                       .arg(id_).arg(++dumped_, 4, 10, QLatin1Char('0'))
+                                                       .arg(type)));
+        if (dump.open(QIODevice::WriteOnly))
+            dump.write(payload);
+    }
     auto body = compressReplyPayload(type, payload, options_.compression);
     if (!body || body->isEmpty()) {
         environment_.log->write("ERROR " + QByteArray::number(id_) + " reply " + QByteArray::number(type)

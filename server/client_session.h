@@ -62,6 +62,7 @@ private:
     QTcpSocket* socket_;
     SessionEnvironment& environment_;
     const ServerOptions& options_;
+    int dumped_ = 0;
     ContentContext content_;
     RequestReader reader_;
     ReplyWriter writer_;

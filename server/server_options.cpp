@@ -96,6 +96,9 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     const QCommandLineOption log(QStringLiteral("log"),
                                  QStringLiteral("Also append the request log to this file."),
                                  QStringLiteral("file"));
+    const QCommandLineOption dumpDir(QStringLiteral("dump-dir"),
+                                     QStringLiteral("Write every reply payload sent (expanded) to a file in this folder."),
+                                     QStringLiteral("folder"));
     const QCommandLineOption linkAddend(QStringLiteral("link-addend"),
                                         QStringLiteral("Stream scrambling addend (0-255)."),
                                         QStringLiteral("n"));
@@ -132,7 +135,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                      QStringLiteral("Corrupt the first compressed reply after a login."));
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
-    parser.addOptions({help, port, region, accountsFile, account, compression, log, linkAddend,
+    parser.addOptions({help, port, region, accountsFile, account, compression, log, dumpDir, linkAddend,
                        linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin});
     result.helpText = parser.helpText();
@@ -249,6 +252,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         }
     }
     options.logFile = parser.value(log);
+    options.dumpDir = parser.value(dumpDir);
     options.afterHours = parser.isSet(afterHours);
     options.refuseLogin = parser.isSet(refuseLogin);
     options.silentAfterLogin = parser.isSet(silentAfterLogin);

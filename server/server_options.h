@@ -28,6 +28,7 @@ struct ServerOptions {
     PayloadCompression compression = PayloadCompression::Lzo;
     LinkScrambleKey linkKey = kDemoScrambleKeys.link;
     QString logFile;                          // empty: stdout only
+    QString dumpDir;                          // tests: every payload sent, one file each
     quint32 seed = 1;                         // names the instrument universe and its lists
     StockTableForm stockTable = StockTableForm::Long;
     bool emptyLists = false;                  // lists well formed but without records

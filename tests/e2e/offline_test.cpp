@@ -1,0 +1,140 @@
+// Save-data mode online, then offline: every cache file the terminal wrote
+// holds exactly a payload the demo server sent, and an offline start loads
+// the same instrument table from them without any server.
+#include "codec/byte_scrambler.h"
+#include "codec/scramble_keys.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class OfflineTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir home_;
+    QTemporaryDir dumps_;
+
+    QString workDir() const { return home_.filePath("data/qdx/QDXDC_SF_CN"); }
+
+    void startTerminal(QProcess& process, const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
+        env.insert("XDG_DATA_HOME", home_.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", home_.filePath("runtime"));
+        env.insert("QDX_PASSWORD", "demo");
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(QDX_TERMINAL_PATH), args);
+        QVERIFY(process.waitForStarted());
+    }
+
+    static void stop(QProcess& process)
+    {
+        process.terminate();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+
+    static int loadedRecords(const QByteArray& output, const char* mode)
+    {
+        const QRegularExpression line(QStringLiteral("stock table loaded: (\\d+) records \\(%1\\)").arg(mode));
+        const auto match = line.match(QString::fromUtf8(output));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    static QByteArray unscrambled(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray bytes = file.readAll();
+        qdx::unscrambleAddXor(std::as_writable_bytes(std::span(bytes.data(), size_t(bytes.size()))),
+                              qdx::kDemoScrambleKeys.file);
+        return bytes;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDir().mkpath(home_.filePath("config/qdx"));
+        QDir().mkpath(home_.filePath("runtime"));
+        QFile::setPermissions(home_.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile ini(home_.filePath("config/qdx/terminal.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Software]\nQDX\\Kelv_RBFS\\Contract=1\nQDX\\Kelv_RBFS\\SaveInfo=1\n");
+    }
+
+    void cacheHoldsWhatTheServerSentAndOfflineShowsTheSameTable()
+    {
+        QProcess server;
+        server.start(QStringLiteral(QDX_SERVER_PATH), {"--port", "0", "--dump-dir", dumps_.path()});
+        QVERIFY(server.waitForStarted());
+        QByteArray serverOut;
+        QVERIFY(QTest::qWaitFor([&] {
+            serverOut += server.readAllStandardOutput();
+            return serverOut.contains('\n');
+        }, 10000));
+        const QString port = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(serverOut)).captured(1);
+        QVERIFY(!port.isEmpty());
+
+        QProcess online;
+        startTerminal(online, {"IP:127.0.0.1:" + port, "--account", "demo"});
+        QByteArray output;
+        QVERIFY(QTest::qWaitFor([&] {
+            output += online.readAll();
+            return loadedRecords(output, "online") > 0;
+        }, 30000));
+        const int records = loadedRecords(output, "online");
+        // The lists the server pushes after the table are cached as they arrive.
+        const QStringList expected{"C_UserStock.dat", "ChinaSNameNew.dat", "ChinaC_StockState.dat",
+                                   "C_BuySellStock.dat", "C_GainMoney.dat", "C_GainPercent.dat",
+                                   "C_EnergyDay.dat", "C_EnergyReal.dat", "C_PickStockFromBS.dat",
+                                   "C_SerchStock.dat", "C_RollMessage.dat", "C_RollWeightMessage.dat",
+                                   "C_LoginMsgURL0.dat", "C_LoginMsgURL1.dat"};
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(expected.begin(), expected.end(), [&](const QString& name) {
+                                     return QFile::exists(QDir(workDir()).filePath(name));
+                                 }), 15000);
+        stop(online);
+        stop(server);
+
+        QList<QByteArray> sent;
+        QByteArray loginAnswer;
+        for (const QFileInfo& info : QDir(dumps_.path()).entryInfoList(QDir::Files)) {
+            QFile file(info.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray payload = file.readAll();
+            sent << payload;
+            if (info.fileName().endsWith("-0.bin"))
+                loginAnswer = payload;
+        }
+        for (const QFileInfo& info : QDir(workDir()).entryInfoList(QDir::Files)) {
+            const QByteArray content = unscrambled(info.filePath());
+            const QString name = info.fileName();
+            if (name == "ChinaSNameNew.dat") {
+                QCOMPARE(content.size(), qsizetype(records) * 76);   // the decoded 76-byte records
+            } else if (name == "C_UserStock.dat") {
+                QCOMPARE(content, loginAnswer.mid(loginAnswer.indexOf(';') + 1));
+            } else {
+                QVERIFY2(sent.contains(content), qPrintable(name));
+            }
+        }
+
+        QProcess offline;
+        startTerminal(offline, {"--offline"});
+        QByteArray offlineOutput;
+        QVERIFY(QTest::qWaitFor([&] {
+            offlineOutput += offline.readAll();
+            return loadedRecords(offlineOutput, "offline") > 0;
+        }, 30000));
+        QCOMPARE(loadedRecords(offlineOutput, "offline"), records);
+        stop(offline);
+    }
+};
+
+QTEST_GUILESS_MAIN(OfflineTest)
+#include "offline_test.moc"
