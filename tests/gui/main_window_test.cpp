@@ -4,6 +4,8 @@
 #include "app/recording_prompter.h"
 #include "app/url_opener.h"
 #include "dialogs/password_dialog.h"
+#include "lists/list_table_window.h"
+#include "session/market_session.h"
 #include "settings/c_register.h"
 
 #include <QLineEdit>
@@ -175,6 +177,23 @@ private Q_SLOTS:
         item->trigger();   // off: told how to turn it on again
         QVERIFY(!config_.saveForOffline);
         QCOMPARE(prompter.messages.size(), 1);
+    }
+
+    void listMenusShowTheLastListAsATable()
+    {
+        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
+        config_.region = Region::Taiwan;
+        config_.workDir = dir_.path();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        QVERIFY(window.action(MenuAction::BuyList)->isVisible());
+        window.marketSession()->applyReply(8, "1,2330,N,10050,10100,9900,10000;0,2317,M,1,2,3,4;");
+        window.action(MenuAction::BuyList)->trigger();
+        QVERIFY(window.listWindow() && window.listWindow()->isVisible());
+        QCOMPARE(window.listWindow()->rowCount(), 2);
+        // A newer list replaces the one on show.
+        window.marketSession()->applyReply(8, "1,2330,N,10050,10100,9900,10000;");
+        QCOMPARE(window.listWindow()->rowCount(), 1);
     }
 
     void trendPanelNeedsHeightAndAnOpenSwitch()

@@ -14,6 +14,7 @@
 #include "market/stock_table_reply.h"
 #include "market/sub_typed_list.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace qdx {
@@ -192,6 +193,8 @@ std::optional<QByteArray> MarketSession::readCache(const QString& name) const
 
 void MarketSession::loadOffline()
 {
+    QElapsedTimer timer;
+    timer.start();
     for (const OfflineLoadEntry& entry : offlineLoadOrder(config_.region)) {
         if (entry.step == OfflineStep::ShowOfflineStatus) {
             Q_EMIT offlineStatus(offlineModeStatusText());
@@ -224,6 +227,7 @@ void MarketSession::loadOffline()
             break;   // the first file found of a step is the one used
         }
     }
+    qInfo("offline load finished in %lld ms", static_cast<long long>(timer.elapsed()));
 }
 
 } // namespace qdx

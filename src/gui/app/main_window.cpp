@@ -4,7 +4,9 @@
 #include "app/prompter.h"
 #include "app/scrolling_text_strip.h"
 #include "app/url_opener.h"
+#include "files/list_texts.h"
 #include "files/rolling_messages.h"
+#include "lists/list_table_window.h"
 #include "link/data_link.h"
 #include "session/market_session.h"
 #include "link/request_builder.h"
@@ -614,6 +616,41 @@ void TFormMainAP::onMenuAction(MenuAction id)
     case MenuAction::New:
         openWorkspaceWindow();
         return;
+    case MenuAction::DayEnergy:
+        showServerList(4, energyRankingTitle(false), {});
+        return;
+    case MenuAction::RealEnergy:
+        showServerList(7, energyRankingTitle(true), realtimeEnergyRequest());
+        return;
+    case MenuAction::BuyList:
+    case MenuAction::SellList:
+        showServerList(8, id == MenuAction::BuyList ? buyListTitle() : sellListTitle(),
+                       buySellListRequest());
+        return;
+    case MenuAction::GainMoney:
+        showServerList(10, gainRankingTitle(false), gainMoneyListRequest());
+        return;
+    case MenuAction::GainPercent:
+        showServerList(11, gainRankingTitle(true), gainPercentListRequest());
+        return;
+    case MenuAction::EndPickStock:
+    case MenuAction::RealPickStock:
+        showServerList(15, menuItemCaption(id).remove(QLatin1Char('&')),
+                       selectStockRequest(id == MenuAction::EndPickStock ? SelectStockKind::AfterHours
+                                                                         : SelectStockKind::Realtime,
+                                          config_.region));
+        return;
+    case MenuAction::BsPickStock:
+    case MenuAction::HeadFundusList:
+    case MenuAction::OverUpDownList:
+    case MenuAction::LastedBuySellList:
+    case MenuAction::EnergyRatio3Days:
+    case MenuAction::EnergyRatio6Days:
+        showServerList(22, menuItemCaption(id).remove(QLatin1Char('&')), {});
+        return;
+    case MenuAction::UserDefinePick:
+        showServerList(27, conditionSearchTitle(), {});
+        return;
     case MenuAction::ExternalRun:
         if (!externalApp_)
             externalApp_ = new TFormExternalApp(config_, prompter_, launcher_, this);
@@ -808,6 +845,22 @@ void TFormMainAP::openUpdatePage()
         return;
     }
     close();
+}
+
+void TFormMainAP::showServerList(int replyType, const QString& title, const QByteArray& request)
+{
+    if (!request.isEmpty())
+        link_->sendFrame(request);
+    if (!listWindow_) {
+        listWindow_ = new ListTableWindow(config_, this);
+        // A list that arrives while its window is open replaces what it shows.
+        connect(session_, &MarketSession::listChanged, listWindow_, [this](int type) {
+            if (listWindow_->isVisible() && type == shownListType_)
+                listWindow_->showList(listWindow_->windowTitle(), session_->listPayload(type));
+        });
+    }
+    shownListType_ = replyType;
+    listWindow_->showList(title, session_->listPayload(replyType));
 }
 
 void TFormMainAP::restorePositions()

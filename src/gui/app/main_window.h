@@ -23,6 +23,7 @@ class DataLink;
 class MarketSession;
 class TFormClient;
 class TFormExternalApp;
+class ListTableWindow;
 class ScrollingTextStrip;
 class Prompter;
 class TOKBottomDlgShowMsg;
@@ -60,6 +61,7 @@ public:
 
     DataLink* dataLink() const { return link_; }
     MarketSession* marketSession() const { return session_; }
+    ListTableWindow* listWindow() const { return listWindow_; }
 
     // Opens a workspace window with the lowest free tag; nothing before the
     // instrument table has arrived, and a message once five are open.
@@ -100,6 +102,8 @@ private:
     void printScreen();
     void openUpdatePage();
     void restorePositions();
+    // Shows the list of a reply type, asking the server again where the menu does.
+    void showServerList(int replyType, const QString& title, const QByteArray& request);
     void onMainReply(int type, const QByteArray& payload);
     void onLoginRefused(const QString& message);
     void applyServerConfig(const QByteArray& payload);
@@ -121,6 +125,8 @@ private:
     TFormClient* floating_[kMaxWorkspaceWindows] = {};
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
+    ListTableWindow* listWindow_ = nullptr;
+    int shownListType_ = -1;
     QTimer popupTimer_;
     bool stockTableLoaded_ = false;
     int stockCount_ = 0;
