@@ -7,18 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using qdx::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

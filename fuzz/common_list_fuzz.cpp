@@ -7,16 +7,14 @@
 #include "market/stock_table_reply.h"
 #include "market/sub_typed_list.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+using qdx::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 const qdx::StockTable& stockTable()
 {
@@ -38,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const qdx::Region region = (data[0] & 1) ? qdx::Region::Taiwan : qdx::Region::China;
-    const QByteArrayView payload(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const qdx::Region region = qdx::fuzz::regionOf(data);
+    const QByteArrayView payload = qdx::fuzz::restOf(data, size);
     const auto parsed = qdx::parseSubTypedList(payload);
     if (!parsed)
         return 0;

@@ -18,16 +18,14 @@
 #include "files/watch_lists.h"
 
 #include <cmath>
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+using qdx::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 void checkCode(const QByteArray& code) { check(qdx::isListCode(code)); }
 void checkText(const QByteArray& text, qsizetype max) { check(text.size() <= max); }
@@ -58,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t choice = data[0];
     const qdx::Region region = (choice & 0x10) ? qdx::Region::Taiwan : qdx::Region::China;
-    const QByteArrayView payload(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QByteArrayView payload = qdx::fuzz::restOf(data, size);
 
     switch (choice & 0x0F) {
     case 0: {

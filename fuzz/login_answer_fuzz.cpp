@@ -4,25 +4,19 @@
 #include "link/login_answer.h"
 #include "text/code_page.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using qdx::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const qdx::Region region = (data[0] & 1) ? qdx::Region::Taiwan : qdx::Region::China;
-    const QByteArrayView payload(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const qdx::Region region = qdx::fuzz::regionOf(data);
+    const QByteArrayView payload = qdx::fuzz::restOf(data, size);
 
     const qdx::LoginAnswer answer = qdx::parseLoginAnswer(payload, region);
     const qsizetype separator = payload.indexOf(';');

@@ -4,20 +4,18 @@
 #include "codec/lzo_compressor.h"
 
 #include <algorithm>
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+using qdx::fuzz::check;
+
 namespace {
 
 constexpr size_t kMaxCapacity = size_t{1} << 18;   // keeps each run cheap
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 bool sameBytes(const void* a, const void* b, size_t length)
 {

@@ -6,19 +6,17 @@
 // changes, and a failure neither sends nor passes anything on.
 #include "link/proxy_handshake.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
+
+using qdx::fuzz::check;
 
 namespace {
 
 using qdx::ProxyHandshake;
 using Status = ProxyHandshake::Status;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 std::unique_ptr<ProxyHandshake> makeHandshake(uint8_t mode)
 {

@@ -7,17 +7,15 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-namespace {
+using qdx::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 bool hasMarker(const QByteArray& bytes)
 {

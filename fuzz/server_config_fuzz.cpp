@@ -5,16 +5,14 @@
 #include "link/server_config.h"
 #include "link/server_host.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+using qdx::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 void checkWeb(const std::optional<QString>& value)
 {
@@ -63,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qdx::AppConfig config = qdx::defaultAppConfig(qdx::brandVariantFor(rows[(choice >> 2) % 7]),
                                                   (choice & 2) ? qdx::TextMode::Big5 : qdx::TextMode::Gb);
     config.region = (choice & 1) ? qdx::Region::Taiwan : qdx::Region::China;
-    const QByteArrayView payload(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QByteArrayView payload = qdx::fuzz::restOf(data, size);
 
     const auto parsed = qdx::parseServerConfig(payload, config);
     if (!parsed)

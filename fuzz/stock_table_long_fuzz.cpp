@@ -11,16 +11,14 @@
 #include "market/stock_table_reply.h"
 #include "market/watch_lists.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+using qdx::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 void checkTable(const qdx::StockTable& table, const qdx::StockLoadOptions& options,
                 const qdx::StockLoadResult& result)
@@ -64,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     qdx::StockLoadOptions options;
-    options.region = (data[0] & 1) ? qdx::Region::Taiwan : qdx::Region::China;
+    options.region = qdx::fuzz::regionOf(data);
     options.stocksOnly = data[0] & 2;
     options.keepFileImage = data[0] & 4;
     options.classTexts = {"AB", "ABC", "X"};

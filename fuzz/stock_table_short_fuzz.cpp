@@ -7,25 +7,19 @@
 #include "market/stock_table.h"
 #include "market/stock_table_reply.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using qdx::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
     qdx::StockLoadOptions options;
-    options.region = (data[0] & 1) ? qdx::Region::Taiwan : qdx::Region::China;
+    options.region = qdx::fuzz::regionOf(data);
     options.keepFileImage = data[0] & 4;
     const QByteArrayView input(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
 

@@ -5,18 +5,16 @@
 #include "codec/zlib_codec.h"
 
 #include <algorithm>
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdlib>
+
+using qdx::fuzz::check;
 
 namespace {
 
 constexpr size_t kMaxCapacity = size_t{1} << 20;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 } // namespace
 
