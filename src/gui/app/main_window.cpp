@@ -18,6 +18,8 @@
 #include "settings/app_settings.h"
 #include "settings/c_register.h"
 #include "settings/provider_list.h"
+#include "settings/remembered_login.h"
+#include "settings/system_keyring.h"
 #include "settings/scramble_settings.h"
 #include "settings/stored_value_scrambler.h"
 #include "text/code_page.h"
@@ -333,17 +335,54 @@ bool TFormMainAP::obtainLoginInput(LoginInput& input)
         return true;
     }
     TPasswordDlg dialog(config_, prompter_, this);
-    LoginInput remembered;
-    remembered.account = C_REGISTER(config_.commonKey(), true)
-                             .readText(config_.region == Region::China ? QStringLiteral("ChinaUserID")
-                                                                       : QStringLiteral("UserID"))
-                             .value_or(QString());
-    remembered.saveForOffline = config_.saveForOffline;
-    dialog.setInput(remembered);
+    const ScrambleKeys keys = loadScrambleKeys(config_.appKey());
+    // The keyring is asked only when the user chose to be remembered.
+    const bool remembered = C_REGISTER::readOneText(config_.commonKey(), QStringLiteral("SaveInfo"))
+                            == QStringLiteral("1");
+    const RememberedLogin stored = loadRememberedLogin(config_, remembered ? &keyring() : nullptr, keys);
+    LoginInput shown;
+    shown.account = stored.account;
+    shown.password = stored.password;
+    shown.remember = stored.remember;
+    shown.saveForOffline = stored.saveForOffline || config_.saveForOffline;
+    shown.useProxy = stored.useProxy;
+    shown.proxyKind = stored.proxyKind;
+    shown.proxyAddress = stored.proxyAddress;
+    shown.proxyPort = stored.proxyPort;
+    shown.proxyUser = stored.proxyUser;
+    shown.proxyPassword = stored.proxyPassword;
+    dialog.setInput(shown);
     if (prompter_.runModal(dialog) != QDialog::Accepted)
         return false;
     input = dialog.input();
+
+    RememberedLogin chosen;
+    chosen.remember = input.remember;
+    chosen.saveForOffline = input.saveForOffline;
+    chosen.account = input.account;
+    chosen.password = input.password;
+    chosen.useProxy = input.useProxy;
+    chosen.proxyKind = input.proxyKind;
+    chosen.proxyAddress = input.proxyAddress;
+    chosen.proxyPort = input.proxyPort;
+    chosen.proxyUser = input.proxyUser;
+    chosen.proxyPassword = input.proxyPassword;
+    const PasswordStoreStatus status =
+        saveRememberedLogin(config_, input.remember ? &keyring() : nullptr, chosen);
+    if (input.remember && status != PasswordStoreStatus::Stored) {
+        prompter_.inform(this, noticeCaption(),
+                         textFor("系統沒有可用的密碼鑰匙圈,帳號名稱已保存,密碼不會被記住。",
+                                 "系统没有可用的密码钥匙圈,帐号名称已保存,密码不会被记住。"),
+                         PromptIcon::Information);
+    }
     return true;
+}
+
+PasswordKeyring& TFormMainAP::keyring()
+{
+    if (!keyring_)
+        keyring_ = std::make_unique<SystemKeyring>(SystemKeyring::serviceFor(config_.appKey()));
+    return *keyring_;
 }
 
 void TFormMainAP::runLoginFlow()

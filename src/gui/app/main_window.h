@@ -10,6 +10,8 @@
 
 #include <QMainWindow>
 #include <QTimer>
+
+#include <memory>
 #include <QMap>
 
 class QLabel;
@@ -20,6 +22,7 @@ class QFrame;
 namespace qdx {
 
 class DataLink;
+class PasswordKeyring;
 class MarketSession;
 class TFormClient;
 class TFormExternalApp;
@@ -89,6 +92,7 @@ private:
     void runLoginFlow();
     bool askMultiMonitorQuestion();
     bool obtainLoginInput(LoginInput& input);
+    PasswordKeyring& keyring();
     void onMenuAction(MenuAction action);
     void relayout();
     void showStartupPanel(bool show);
@@ -126,6 +130,7 @@ private:
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
     ListTableWindow* listWindow_ = nullptr;
+    std::unique_ptr<PasswordKeyring> keyring_;
     int shownListType_ = -1;
     QTimer popupTimer_;
     bool stockTableLoaded_ = false;
