@@ -9,6 +9,7 @@
 #include "settings/c_register.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -126,6 +127,25 @@ private Q_SLOTS:
         QCOMPARE(prompter.messages[1].text, prompter.messages[0].text);
         QCOMPARE(window.account(), QString("demo_user-1"));
         QVERIFY(window.findChild<QWidget*>("PanelStartup")->isVisible());
+    }
+
+    void loginDialogShowsTheStoredNoticeInTheShownScript()
+    {
+        config_ = makeConfig();
+        C_REGISTER::writeOneText(config_.appKey(), "Contract", "1");
+        C_REGISTER::writeOneText(config_.commonKey(), "ChinaLoginMemoContent",
+                                 QString::fromUtf8("開戶請洽服務專線"));
+        RecordingPrompter prompter;
+        QString shownNotice;
+        prompter.dialogHandlers << [&shownNotice](QDialog& dialog) {
+            shownNotice = dialog.findChild<QPlainTextEdit*>("MemoMsg")->toPlainText();
+            return int(QDialog::Rejected);
+        };
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        window.show();
+        window.startDeferredChain();
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(shownNotice, QString::fromUtf8("开户请洽服务专线"));
     }
 
     void cancellingTheLoginDialogClosesTheWindow()

@@ -352,6 +352,13 @@ bool TFormMainAP::obtainLoginInput(LoginInput& input)
     shown.proxyUser = stored.proxyUser;
     shown.proxyPassword = stored.proxyPassword;
     dialog.setInput(shown);
+    // The notice the server sent at an earlier login, in the script shown.
+    const QString memo = C_REGISTER::readOneText(config_.commonKey(),
+                                                 config_.region == Region::Taiwan
+                                                     ? QStringLiteral("LoginMemoContent")
+                                                     : QStringLiteral("ChinaLoginMemoContent"))
+                             .value_or(textFor("如有任何問題,請洽客服人員。", "如有任何问题,请洽客服人员。"));
+    dialog.setNotice(config_.gbText() ? traditionalToSimplified(memo) : simplifiedToTraditional(memo));
     if (prompter_.runModal(dialog) != QDialog::Accepted)
         return false;
     input = dialog.input();
