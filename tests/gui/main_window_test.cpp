@@ -4,6 +4,7 @@
 #include "app/recording_prompter.h"
 #include "app/url_opener.h"
 #include "dialogs/password_dialog.h"
+#include "link/data_link.h"
 #include "lists/list_table_window.h"
 #include "session/market_session.h"
 #include "settings/c_register.h"
@@ -214,6 +215,23 @@ private Q_SLOTS:
         // A newer list replaces the one on show.
         window.marketSession()->applyReply(8, "1,2330,N,10050,10100,9900,10000;");
         QCOMPARE(window.listWindow()->rowCount(), 1);
+    }
+
+    void browserPopupComesOnceADay()
+    {
+        config_ = makeConfig();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        // A key table naming the daily page, as the server sends it.
+        const QByteArray table = "3;RBS_BROWSERPOPUP http://127.0.0.1:8080/popup;";
+        Q_EMIT window.dataLink()->mainReply(253, table);
+        QTRY_COMPARE(prompter.modalDialogs.count("TOKBottomDlgShowMsg"), 1);
+        QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "PopupMsgDate"),
+                 std::optional<QString>(QDate::currentDate().toString("yyyy/MM/dd")));
+        // The same day again: not shown.
+        Q_EMIT window.dataLink()->mainReply(253, table);
+        QTest::qWait(300);
+        QCOMPARE(prompter.modalDialogs.count("TOKBottomDlgShowMsg"), 1);
     }
 
     void trendPanelNeedsHeightAndAnOpenSwitch()

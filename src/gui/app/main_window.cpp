@@ -75,10 +75,7 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     // Pop-up timer: after a message closes, the next queued one shows.
     popupTimer_.setSingleShot(true);
     popupTimer_.setInterval(100);
-    connect(&popupTimer_, &QTimer::timeout, this, [this] {
-        if (!popup_->isVisible() && !popup_->isEmpty())
-            popup_->showPopup();
-    });
+    connect(&popupTimer_, &QTimer::timeout, this, &TFormMainAP::onPopupTimer);
     connect(popup_, &TOKBottomDlgShowMsg::queueCheckRequested, &popupTimer_,
             qOverload<>(&QTimer::start));
     link_ = new DataLink(config_, loadScrambleKeys(config_.appKey()), this);
@@ -586,6 +583,11 @@ void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
         guidePageAddress_ = *table.billingLogin;
     if (table.update)
         updateAddress_ = *table.update;
+    if (table.browserPopup) {
+        browserPopupAddress_ = *table.browserPopup;
+        browserPopupPending_ = true;
+        popupTimer_.start();
+    }
     popup_->setSoundServices({table.ttsSoundData.value_or(QString()), table.soundData.value_or(QString())});
     newsBar_->setVisible(table.rollNews.has_value());
 }
@@ -907,6 +909,27 @@ void TFormMainAP::showServerList(int replyType, const QString& title, const QByt
     }
     shownListType_ = replyType;
     listWindow_->showList(title, session_->listPayload(replyType));
+}
+
+void TFormMainAP::onPopupTimer()
+{
+    if (popup_->isVisible())
+        return;
+    if (!popup_->isEmpty()) {
+        popup_->showPopup();
+        return;
+    }
+    // The browser pop-up comes at most once a calendar day.
+    const bool pending = browserPopupPending_;
+    browserPopupPending_ = false;
+    if (!pending || browserPopupAddress_.size() <= 10)
+        return;
+    AppSettings settings(config_.appKey());
+    const QDate today = QDate::currentDate();
+    if (settings.popupMsgDate() == today || !popup_->setBrowser(browserPopupAddress_))
+        return;
+    settings.setPopupMsgDate(today);
+    prompter_.runModal(*popup_);
 }
 
 void TFormMainAP::restorePositions()

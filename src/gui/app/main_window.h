@@ -106,6 +106,7 @@ private:
     void printScreen();
     void openUpdatePage();
     void restorePositions();
+    void onPopupTimer();
     // Shows the list of a reply type, asking the server again where the menu does.
     void showServerList(int replyType, const QString& title, const QByteArray& request);
     void onMainReply(int type, const QByteArray& payload);
@@ -133,6 +134,8 @@ private:
     std::unique_ptr<PasswordKeyring> keyring_;
     int shownListType_ = -1;
     QTimer popupTimer_;
+    QString browserPopupAddress_;
+    bool browserPopupPending_ = false;
     bool stockTableLoaded_ = false;
     int stockCount_ = 0;
     QMap<MenuAction, QAction*> actions_;
