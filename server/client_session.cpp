@@ -15,6 +15,9 @@ namespace {
 
 // A connection that stops reading while replies pile up is dropped.
 constexpr qint64 kMaxPendingOutput = 1 << 20;
+// The first pop-up texts follow a login after this delay, so the terminal
+// has its configuration and stock table first.
+constexpr int kFirstPopupDelayMs = 3000;
 // Bytes taken from the socket per read; Qt stops reading from the system
 // beyond this, so a flooding peer is held back by TCP.
 constexpr qint64 kReadChunk = 64 * 1024;
@@ -37,8 +40,11 @@ enum ReplyType : uint8_t {
     kBuySellStates = 8,
     kGainByAmount = 10,
     kGainByRatio = 11,
+    kAlarmTexts = 29,
     kSelectedStocks = 15,
     kPickLists = 22,
+    kStockMessage = 240,
+    kPlainLine = 241,
     kServerConfiguration = 253,
     kStockStates = 254,
     kRedirect = 255,
@@ -93,7 +99,7 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
       socket_(socket),
       environment_(environment),
       options_(*environment.options),
-      content_(defaultContentContext(options_.codePage(), environment.serverPort, options_.afterHours)),
+      content_(defaultContentContext(options_.codePage(), environment.httpPort, options_.afterHours)),
       writer_(socket,
               WriterOptions{options_.linkKey, options_.garbageBeforeFrames, options_.splitFrames},
               static_cast<quint32>(id))
@@ -107,6 +113,8 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
         if (socket_->state() == QAbstractSocket::UnconnectedState)
             onDisconnected();
     });
+    popupTimer_.setSingleShot(true);
+    connect(&popupTimer_, &QTimer::timeout, this, &ClientSession::sendPopups);
     environment_.log->write("CONNECT " + QByteArray::number(id_));
 }
 
@@ -278,6 +286,8 @@ void ClientSession::handleLogin(const Request& request)
     sendConfiguration();
     if (options_.silentAfterLogin)
         quiet_ = true;
+    if (options_.popups && !quiet_ && !popupTimer_.isActive())
+        popupTimer_.start(kFirstPopupDelayMs);
     Q_EMIT loginCompleted(id_);
 }
 
@@ -287,6 +297,32 @@ void ClientSession::sendConfiguration()
     sendReply(kServerConfiguration, helpItemsPayload(content_));
     sendReply(kServerConfiguration, keyTablePayload(content_));
     sendReply(kServerConfiguration, classListsPayload(content_));
+}
+
+// A signal about a stock the terminal knows (the first Shanghai A share or
+// the first listed stock), a plain line and two alarms.
+void ClientSession::sendPopups()
+{
+    if (finished_ || !mayAnswer())
+        return;
+    const InstrumentUniverse& universe = *environment_.universe;
+    std::vector<const Instrument*> stocks = universe.taiwan() ? universe.select(kKindListed)
+                                                              : universe.select(kKindShanghai, kBoardA);
+    const Instrument* stock = !stocks.empty() ? stocks.front()
+                              : universe.instruments().empty() ? nullptr
+                                                               : &universe.instruments().front();
+    if (stock != nullptr) {
+        environment_.log->write("POPUP " + QByteArray::number(id_) + " 240");
+        sendReply(kStockMessage, popupStockMessagePayload(content_, *stock));
+    }
+    environment_.log->write("POPUP " + QByteArray::number(id_) + " 241");
+    sendReply(kPlainLine, popupLinePayload(content_));
+    if (stock != nullptr) {
+        environment_.log->write("POPUP " + QByteArray::number(id_) + " 29");
+        sendReply(kAlarmTexts, popupAlarmsPayload(content_, *stock));
+    }
+    if (options_.popupIntervalSeconds > 0)
+        popupTimer_.start(options_.popupIntervalSeconds * 1000);
 }
 
 void ClientSession::sendReply(uint8_t type, const QByteArray& payload)

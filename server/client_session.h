@@ -1,8 +1,8 @@
 #pragma once
 // One terminal connection: unscrambles and reads its requests, logs them,
 // answers the login, the keep-alive, the stock table and list requests
-// (after an accepted login only), and plays the scripted faults of the
-// server options.
+// (after an accepted login only), sends pop-up texts when asked to, and
+// plays the scripted faults of the server options.
 #include "account_book.h"
 #include "link/request_reader.h"
 #include "reply_writer.h"
@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace qdx {
 
@@ -25,7 +26,7 @@ struct SessionEnvironment {
     const InstrumentUniverse* universe = nullptr;
     const ServerLists* lists = nullptr;
     const std::vector<StockTableReply>* stockTable = nullptr;   // in the form the options ask for
-    quint16 serverPort = 0;
+    quint16 httpPort = 0;          // where the web pages of the key table are served
     bool corruptPending = false;   // the next compressed reply after a login is corrupted
 };
 
@@ -54,6 +55,7 @@ private:
     void sendConfiguration();
     void handleListRequest(const Request& request);
     void sendStockTable();
+    void sendPopups();
     void sendReply(uint8_t type, const QByteArray& payload);
     void logInputCounters();
     bool mayAnswer() const;
@@ -67,6 +69,7 @@ private:
     RequestReader reader_;
     ReplyWriter writer_;
     RequestReader::Counters loggedCounters_;
+    QTimer popupTimer_;
     bool loginAnswered_ = false;   // an accepted login was answered
     bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection

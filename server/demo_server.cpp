@@ -40,7 +40,8 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
       accounts_(options.accounts),
       universe_(options.taiwan, options.seed),
       lists_(universe_, options.emptyLists, announcedVersion(), tradingDay()),
-      stockTable_(stockTableReplies(universe_, options.stockTable))
+      stockTable_(stockTableReplies(universe_, options.stockTable)),
+      web_(options.taiwan, log)
 {
     environment_.options = &options_;
     environment_.universe = &universe_;
@@ -62,9 +63,12 @@ bool DemoServer::listen(QString& error)
         error = server_.errorString();
         return false;
     }
-    // The web pages named in the configuration are served on the data port
-    // until a web server of their own exists.
-    environment_.serverPort = server_.serverPort();
+    if (!web_.listen(options_.httpPort, error)) {
+        server_.close();
+        error = QStringLiteral("web pages: ") + error;
+        return false;
+    }
+    environment_.httpPort = web_.port();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "request_log.h"
 #include "server_lists.h"
 #include "server_options.h"
+#include "web_pages.h"
 
 #include <QObject>
 #include <QTcpServer>
@@ -25,6 +26,7 @@ public:
     // False with a reason when the port cannot be bound.
     bool listen(QString& error);
     quint16 port() const { return server_.serverPort(); }
+    quint16 httpPort() const { return web_.port(); }
 
 private:
     void onNewConnection();
@@ -40,6 +42,7 @@ private:
     std::vector<StockTableReply> stockTable_;
     SessionEnvironment environment_;
     QTcpServer server_;
+    WebPages web_;
     int nextSessionId_ = 1;
     int openSessions_ = 0;
     std::set<int> exitWhenClosed_;

@@ -1,6 +1,6 @@
 // qdx-demo-server: the terminal's peer for demos and tests. Listens on
-// loopback only and prints the port it bound, so tests can pass --port 0;
-// then one line per request and session event (see request_log.h).
+// loopback only and prints the port it bound, so tests can pass --port 0,
+// then the port of its web pages; then one line per request and session event (see request_log.h).
 #include "demo_server.h"
 #include "request_log.h"
 #include "server_options.h"
@@ -35,5 +35,6 @@ int main(int argc, char** argv)
         return 1;
     }
     log.write("listening on 127.0.0.1:" + QByteArray::number(server.port()));
+    log.write("http on 127.0.0.1:" + QByteArray::number(server.httpPort()));
     return app.exec();
 }

@@ -5,6 +5,7 @@
 //   REQ <session> <cmd> <text>   REQB <session> <cmd> <expanded length>
 //   LOGIN <session> accepted|refused <account>
 //   STOCKTABLE <session> type=<reply type> parts=<n> records=<n>
+//   POPUP <session> <reply type>  HTTP <path> <status>
 // Text bytes >= 0x80, control characters and '\' are written as \xNN. The
 // password of a login request is never written.
 #include "link/request_reader.h"

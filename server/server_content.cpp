@@ -67,7 +67,7 @@ QByteArray keyTablePayload(const ContentContext& context)
     field(brand + "_BILLINLOGIN", url(context, "/guide"));
     field(brand + "_NOTICE_1_URL", "10000," + url(context, "/notice") + ",300");
     field(brand + "_BROWSERPOPUP", url(context, "/popup"));
-    field("SOUNDDATA", url(context, "/sound"));
+    field("SOUNDDATA", url(context, "/sound"));   // the terminal adds the query
     for (qsizetype i = 0; i < context.domains.size() && i < 2; ++i)
         field("CONNECTURL_" + QByteArray::number(i + 1), context.domains[i].toLatin1());
     return payload;
@@ -83,6 +83,24 @@ QByteArray classListsPayload(const ContentContext& context)
     for (const IndustryClass& entry : industryClasses())
         payload += QByteArray(entry.code) + ' ' + twin(context, entry.traditional, entry.simplified) + ';';
     return payload;
+}
+
+QByteArray popupStockMessagePayload(const ContentContext& context, const Instrument& instrument)
+{
+    // The signal word ("buy") also picks the alarm sound of the sound service.
+    return context.brandCode.toLatin1() + "Decision\x1b" + instrument.code + ' ' + instrument.name + ' '
+           + twin(context, "買進訊號（示範）", "买进讯号（示范）");
+}
+
+QByteArray popupLinePayload(const ContentContext& context)
+{
+    return twin(context, "示範資料伺服器：本訊息僅供測試。", "示范数据服务器：本讯息仅供测试。");
+}
+
+QByteArray popupAlarmsPayload(const ContentContext& context, const Instrument& instrument)
+{
+    return instrument.name + ' ' + twin(context, "價格突破警示", "价格突破警示") + ';' + instrument.name + ' '
+           + twin(context, "成交量警示", "成交量警示");
 }
 
 QByteArray heartbeatPayload()

@@ -11,6 +11,8 @@
 
 namespace qdx {
 
+struct Instrument;
+
 struct ContentContext {
     CodePage codePage = CodePage::Gb2312;
     quint16 httpPort = 0;          // where the named web pages are served
@@ -34,6 +36,13 @@ QByteArray loginNoticePayload(const ContentContext& context);
 QByteArray helpItemsPayload(const ContentContext& context);
 QByteArray keyTablePayload(const ContentContext& context);
 QByteArray classListsPayload(const ContentContext& context);
+
+// Pop-up texts. Reply 240: the decision tag (brand code + "Decision"), then
+// ESC, the instrument's table code, a space and the signal text; reply 241:
+// one plain line; reply 29: two ';'-separated alarm texts.
+QByteArray popupStockMessagePayload(const ContentContext& context, const Instrument& instrument);
+QByteArray popupLinePayload(const ContentContext& context);
+QByteArray popupAlarmsPayload(const ContentContext& context, const Instrument& instrument);
 
 QByteArray heartbeatPayload();                    // reply 5
 QByteArray redirectPayload(quint16 port);         // reply 255: "127.0.0.1:port"

@@ -10,6 +10,7 @@ namespace qdx {
 namespace {
 
 constexpr qint64 kMaxAccountsFileBytes = 1 << 20;
+constexpr int kMaxPopupIntervalSeconds = 86400;
 
 // An account the terminal could log in with: its name and password rules.
 bool validAccount(const Account& account, QString& error)
@@ -79,6 +80,15 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("TCP port on 127.0.0.1 (0 picks a free one)."),
                                   QStringLiteral("port"), QString::number(kDefaultServerPort));
+    const QCommandLineOption httpPort(QStringLiteral("http-port"),
+                                      QStringLiteral("TCP port of the web pages on 127.0.0.1 (0 picks a free one)."),
+                                      QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption popups(QStringLiteral("popups"),
+                                    QStringLiteral("Send pop-up texts (replies 240, 241, 29) a few seconds after a "
+                                                   "login."));
+    const QCommandLineOption popupInterval(QStringLiteral("popup-interval"),
+                                           QStringLiteral("Seconds between pop-up texts (0: once, at most 86400)."),
+                                           QStringLiteral("seconds"), QStringLiteral("30"));
     const QCommandLineOption region(QStringLiteral("region"),
                                     QStringLiteral("china (GB2312 texts) or taiwan (Big5 texts)."),
                                     QStringLiteral("region"), QStringLiteral("china"));
@@ -135,8 +145,8 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                      QStringLiteral("Corrupt the first compressed reply after a login."));
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
-    parser.addOptions({help, port, region, accountsFile, account, compression, log, dumpDir, linkAddend,
-                       linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
+    parser.addOptions({help, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
+                       dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin});
     result.helpText = parser.helpText();
 
@@ -160,6 +170,19 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         return result;
     }
     options.port = *listenPort;
+    const auto webPort = portOption(parser.value(httpPort), true);
+    if (!webPort) {
+        result.error = QStringLiteral("invalid --http-port");
+        return result;
+    }
+    options.httpPort = *webPort;
+    options.popups = parser.isSet(popups);
+    bool intervalOk = false;
+    options.popupIntervalSeconds = parser.value(popupInterval).toInt(&intervalOk, 10);
+    if (!intervalOk || options.popupIntervalSeconds < 0 || options.popupIntervalSeconds > kMaxPopupIntervalSeconds) {
+        result.error = QStringLiteral("--popup-interval must be 0-86400");
+        return result;
+    }
 
     const QString regionName = parser.value(region).toLower();
     if (regionName != QLatin1String("china") && regionName != QLatin1String("taiwan")) {

@@ -23,6 +23,7 @@ struct Account {
 
 struct ServerOptions {
     quint16 port = kDefaultServerPort;        // 0 picks a free port
+    quint16 httpPort = 0;                     // web pages; 0 picks a free port
     bool taiwan = false;                      // texts in Big5, else GB2312
     std::vector<Account> accounts;            // demo/demo when none are given
     PayloadCompression compression = PayloadCompression::Lzo;
@@ -32,6 +33,9 @@ struct ServerOptions {
     quint32 seed = 1;                         // names the instrument universe and its lists
     StockTableForm stockTable = StockTableForm::Long;
     bool emptyLists = false;                  // lists well formed but without records
+
+    bool popups = false;                      // pop-up texts after a login
+    int popupIntervalSeconds = 30;            // then again this often; 0: once
 
     bool afterHours = false;                  // login answer says "after hours"
     bool refuseLogin = false;

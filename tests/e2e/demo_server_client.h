@@ -51,6 +51,14 @@ public:
         const auto match = first.match(QString::fromLatin1(output_));
         return match.hasMatch() ? static_cast<quint16>(match.captured(1).toUInt()) : 0;
     }
+    // The port of the web pages, from the second line; 0 until then.
+    quint16 httpPort() const
+    {
+        static const QRegularExpression second(
+            QStringLiteral("^listening on [^\\n]*\\nhttp on 127\\.0\\.0\\.1:(\\d+)\\n"));
+        const auto match = second.match(QString::fromLatin1(output_));
+        return match.hasMatch() ? static_cast<quint16>(match.captured(1).toUInt()) : 0;
+    }
     QList<QByteArray> lines() const { return output_.split('\n'); }
     // Reads what a finished process left behind.
     void drain() { output_ += process_.readAllStandardOutput(); }
