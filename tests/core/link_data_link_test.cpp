@@ -2,12 +2,8 @@
 // that arrive split, garbage and corrupt payloads, a stalled payload, the
 // keep-alive watchdog, refusal without reconnection, and a redirect. Timers
 // run at a fraction of their real periods.
-#include "codec/byte_scrambler.h"
 #include "link/data_link.h"
-#include "link/reply_frame.h"
-#include "link/reply_payload.h"
-#include "link/request_reader.h"
-#include "text/code_page.h"
+#include "link_fake_data_server.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -19,72 +15,7 @@ using namespace qdx;
 
 namespace {
 
-std::span<std::byte> bytesOf(QByteArray& data)
-{
-    return std::as_writable_bytes(std::span(data.data(), static_cast<size_t>(data.size())));
-}
-
-class ManualClock : public LinkClock {
-public:
-    qint64 nowMs() const override { return now; }
-    qint64 now = 0;
-};
-
-// Accepts connections, records the requests of each, and sends what the test
-// asks for.
-class FakeServer : public QObject {
-public:
-    FakeServer()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                ++connections;
-                current = socket;
-                readers.emplace_back();
-                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                    QByteArray data = socket->readAll();
-                    unscrambleUp(bytesOf(data), kDemoScrambleKeys.link);
-                    std::vector<Request> got;
-                    readers.back().feed(data, got);
-                    for (const Request& r : got) {
-                        requests.push_back(r);
-                        if (r.command == 24 && onLogin)
-                            onLogin(*socket);
-                    }
-                });
-            }
-        });
-    }
-
-    quint16 port() const { return server.serverPort(); }
-
-    static QByteArray wire(uint8_t type, const QByteArray& payload,
-                           PayloadCompression compression = PayloadCompression::Lzo)
-    {
-        QByteArray frame = encodeReplyFrame(type, *compressReplyPayload(type, payload, compression));
-        scrambleDown(bytesOf(frame), kDemoScrambleKeys.link);
-        return frame;
-    }
-
-    static QByteArray acceptAnswer()
-    {
-        return encodeCodePage(QString::fromUtf8("使用中"), CodePage::Gb2312) + ";0,watch;";
-    }
-
-    int countOf(uint8_t command) const
-    {
-        return static_cast<int>(std::count_if(requests.begin(), requests.end(),
-                                              [command](const Request& r) { return r.command == command; }));
-    }
-
-    QTcpServer server;
-    QTcpSocket* current = nullptr;
-    int connections = 0;
-    std::vector<RequestReader> readers;
-    std::vector<Request> requests;
-    std::function<void(QTcpSocket&)> onLogin;
-};
+using namespace qdx::test;
 
 class DataLinkTest : public ::testing::Test {
 protected:

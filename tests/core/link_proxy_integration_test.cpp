@@ -2,12 +2,16 @@
 // SOCKS5) and tinyproxy (HTTP CONNECT), each started from a generated
 // configuration in a temporary folder, tunnelling to an echo server of the
 // test. Skipped where the programs are not installed.
+#include "link/data_link.h"
+#include "link_fake_data_server.h"
 #include "link_proxy_test_support.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -308,6 +312,49 @@ TEST_F(ProxyIntegration, TinyproxyCarriesConnectTunnels)
         expectTunnel(c.settings, c.target, 0, c.expected, log);
     }
     proxyProcess.stop();
+}
+
+
+// The whole data link through a real HTTP proxy: CONNECT tunnel, then the
+// login exchange inside it.
+TEST_F(ProxyIntegration, TinyproxyCarriesTheDataLink)
+{
+    const QString tinyproxy = QStringLiteral("/usr/bin/tinyproxy");
+    if (!QFileInfo(tinyproxy).isExecutable())
+        GTEST_SKIP() << "tinyproxy is not installed";
+
+    test::FakeServer server;
+    server.onLogin = [](QTcpSocket& s) { s.write(test::FakeServer::wire(0, test::FakeServer::acceptAnswer())); };
+    const quint16 port = unusedPort();
+    ASSERT_NE(port, 0);
+    const QString log = folder_.filePath("tinyproxy-link.log");
+    const QByteArray config = "Port " + QByteArray::number(port) + "\n"
+                              "Listen 127.0.0.1\n"
+                              "Allow 127.0.0.1\n"
+                              "ConnectPort " + QByteArray::number(server.port()) + "\n"
+                              "LogFile \"" + log.toLocal8Bit() + "\"\n"
+                              "Timeout 30\n";
+    const QString configPath = folder_.filePath("tinyproxy-link.conf");
+    ASSERT_TRUE(writeFile(configPath, config));
+    ProxyProcess proxyProcess;
+    ASSERT_TRUE(proxyProcess.start(tinyproxy, {"-d", "-c", configPath}, port))
+        << proxyProcess.output().toStdString() << fileText(log).toStdString();
+
+    AppConfig appConfig = defaultAppConfig(brandVariantFor(VariantRow::RBFuturesSpot), TextMode::Gb);
+    appConfig.variant.registryKey = QStringLiteral("Software\\QDX\\ProxyLinkTest");
+    appConfig.fixedServer = FixedServer{QStringLiteral("127.0.0.1"), server.port()};
+    DataLink link(appConfig, kDemoScrambleKeys);
+    link.setTiming({.keepAliveMs = 50, .firstReconnectMs = 20, .reconnectMs = 60,
+                    .redirectReconnectMs = 10, .resolvePauseMs = 10});
+    link.setCredentials(QStringLiteral("demo"), QStringLiteral("pw"));
+    link.setProxy(ProxySettings{true, ProxyKind::Http, QStringLiteral("127.0.0.1"), port, {}, {}});
+    QSignalSpy accepted(&link, &DataLink::loginAccepted);
+    link.goOnline();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.count() == 1; }, 10000))
+        << fileText(log).toStdString();
+    EXPECT_EQ(link.proxyModeCounter(), 0u);   // CONNECT on the first attempt
+    EXPECT_EQ(server.countOf(24), 1);
+    EXPECT_EQ(server.requests.front().payload, QByteArray("3.0292;FuturesEdition;"));
 }
 
 } // namespace
