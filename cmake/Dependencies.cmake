@@ -1,6 +1,6 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network)
 if(QDX_BUILD_GUI)
-    find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets PrintSupport Multimedia)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets PrintSupport Multimedia WebEngineWidgets)
 endif()
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)

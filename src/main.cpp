@@ -12,6 +12,7 @@
 #include "shell/unix_signal_watcher.h"
 #include "text/script_convert.h"
 #include "text/text_mode.h"
+#include "web/webengine_pane.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +49,8 @@ void scheduleScreenshot(TFormMainAP& window, const StartOptions& options)
 int main(int argc, char** argv)
 {
     startStartupTrace();
+    prepareWebEngineEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("qdx"));
     QCoreApplication::setApplicationName(QStringLiteral("qdx-terminal"));
@@ -83,7 +86,7 @@ int main(int argc, char** argv)
     startupProblems << report.problems;
 
     DesktopUrlOpener urlOpener;
-    TFormMainAP window(config, options, prompter, urlOpener);
+    TFormMainAP window(config, options, prompter, urlOpener, webEnginePaneFactory());
     QObject::connect(&guard, &SingleInstanceGuard::raiseRequested, &window,
                      &TFormMainAP::bringToFront);
     UnixSignalWatcher signalWatcher;

@@ -25,6 +25,7 @@
 #include "text/code_page.h"
 #include "text/script_convert.h"
 #include "text/text_mode.h"
+#include "web/null_web_pane.h"
 #include "workspace/client_window.h"
 
 #include <QApplication>
@@ -59,9 +60,9 @@ QString startupPanelText() { return textFor("初始信息載入中,請稍後..."
 } // namespace
 
 TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
-                         UrlOpener& urlOpener, QWidget* parent)
+                         UrlOpener& urlOpener, WebPaneFactory webPanes, QWidget* parent)
     : QMainWindow(parent), config_(config), options_(options), prompter_(prompter),
-      urlOpener_(urlOpener)
+      urlOpener_(urlOpener), webPanes_(webPanes ? std::move(webPanes) : NullWebPane::factory())
 {
     setObjectName(QStringLiteral("TFormMainAP"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -71,7 +72,9 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     buildLayout();
     restoreWindowState();
 
-    popup_ = new TOKBottomDlgShowMsg(popupEnvironmentFor(config_), this);
+    PopupEnvironment popupEnvironment = popupEnvironmentFor(config_);
+    popupEnvironment.webPane = webPanes_;
+    popup_ = new TOKBottomDlgShowMsg(popupEnvironment, this);
     // Pop-up timer: after a message closes, the next queued one shows.
     popupTimer_.setSingleShot(true);
     popupTimer_.setInterval(100);
@@ -162,6 +165,10 @@ void TFormMainAP::buildLayout()
     newsBar_->setFixedHeight(29);
     newsBar_->setFrameShape(QFrame::StyledPanel);
     newsBar_->hide();   // shown once the server names a news address
+    newsPane_ = webPanes_(newsBar_);
+    auto* newsLayout = new QHBoxLayout(newsBar_);
+    newsLayout->setContentsMargins(0, 0, 0, 0);
+    newsLayout->addWidget(newsPane_->widget());
 
     trendPanel_ = new QFrame(this);
     trendPanel_->setObjectName(QStringLiteral("PanelTrend"));
@@ -589,7 +596,13 @@ void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
         popupTimer_.start();
     }
     popup_->setSoundServices({table.ttsSoundData.value_or(QString()), table.soundData.value_or(QString())});
+    // The news page is told the bar's width; a short or missing address hides it.
     newsBar_->setVisible(table.rollNews.has_value());
+    if (table.rollNews)
+        newsPane_->navigate(QUrl(*table.rollNews + QStringLiteral("&Width=")
+                                 + QString::number(newsBar_->width() > 0 ? newsBar_->width() : width())));
+    else
+        newsPane_->clear();
 }
 
 void TFormMainAP::showStartupPanel(bool show)

@@ -7,6 +7,7 @@
 #include "dialogs/password_dialog.h"
 #include "shell/menu_table.h"
 #include "shell/process_launcher.h"
+#include "web/web_pane.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -40,8 +41,10 @@ public:
     static constexpr int kMinimumHeight = 390;
     static constexpr int kMaxWorkspaceWindows = 5;
 
+    // webPanes builds the embedded browsers (news bar, pop-up); without one
+    // they show their address as text.
     TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
-                UrlOpener& urlOpener, QWidget* parent = nullptr);
+                UrlOpener& urlOpener, WebPaneFactory webPanes = {}, QWidget* parent = nullptr);
     ~TFormMainAP() override;
 
     // Posts the build-auxiliary-windows and login-flow steps, in that order.
@@ -72,6 +75,7 @@ public:
     QList<TFormClient*> workspaceWindows() const;
     void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }
+    WebPane* newsPane() const { return newsPane_.get(); }
     QList<QAction*> serverHelpActions() const { return helpActions_; }
 
 Q_SIGNALS:
@@ -132,6 +136,8 @@ private:
     TFormExternalApp* externalApp_ = nullptr;
     ListTableWindow* listWindow_ = nullptr;
     std::unique_ptr<PasswordKeyring> keyring_;
+    WebPaneFactory webPanes_;
+    std::unique_ptr<WebPane> newsPane_;
     int shownListType_ = -1;
     QTimer popupTimer_;
     QString browserPopupAddress_;

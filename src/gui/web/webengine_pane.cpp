@@ -1,0 +1,62 @@
+#include "web/webengine_pane.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace qdx {
+
+WebEnginePane::WebEnginePane(QWidget* parent) : view_(new QWebEngineView(parent))
+{
+    view_->setObjectName(QStringLiteral("WebEngineView"));
+    QWebEngineSettings* settings = view_->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+}
+
+QWidget* WebEnginePane::widget()
+{
+    return view_;
+}
+
+bool WebEnginePane::navigate(const QUrl& url)
+{
+    if (!isLoadableWebUrl(url))
+        return false;
+    url_ = url;
+    view_->load(url);
+    return true;
+}
+
+void WebEnginePane::stop()
+{
+    view_->stop();
+}
+
+void WebEnginePane::clear()
+{
+    url_.clear();
+    view_->setUrl(QUrl(QStringLiteral("about:blank")));
+}
+
+QUrl WebEnginePane::url() const
+{
+    return url_;
+}
+
+WebPaneFactory webEnginePaneFactory()
+{
+    return [](QWidget* parent) { return std::make_unique<WebEnginePane>(parent); };
+}
+
+void prepareWebEngineEnvironment()
+{
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+} // namespace qdx
