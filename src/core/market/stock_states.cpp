@@ -1,5 +1,7 @@
 #include "market/stock_states.h"
 
+#include "files/list_text.h"
+#include "files/stock_states.h"
 #include "market/stock_table.h"
 
 namespace qdx {
@@ -10,24 +12,17 @@ StockStatesResult LoadStockStates(StockTable& table, QByteArrayView text)
     if (!table.isLoaded())
         return result;
     result.applied = true;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(';', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView item = text.sliced(start, end - start);
-        start = end + 1;
-        if (item.isEmpty())
+    // The list parser drops items with another state character; what it keeps
+    // is set where the code is in the table.
+    const QList<StockStateItem> items = parseStockStateList(text);
+    for (const StockStateItem& item : items) {
+        const int position = table.positionOfCode(item.code);
+        if (position < 0)
             continue;
-        const char state = item.front();
-        const int position = table.positionOfCode(item.sliced(1));
-        if (state < '0' || state > '=' || position < 0) {
-            ++result.skipped;
-            continue;
-        }
-        table.setSignalState(position, static_cast<uint8_t>(state - '0'));
+        table.setSignalState(position, static_cast<uint8_t>(item.state));
         ++result.set;
     }
+    result.skipped = static_cast<int>(splitListRecords(text).size()) - result.set;
     return result;
 }
 
