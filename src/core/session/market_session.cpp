@@ -179,8 +179,8 @@ void MarketSession::saveCache(const QString& name, const QByteArray& payload)
     const QString path = cachePath(config_.workDir, name);
     if (name.isEmpty() || path.isEmpty() || payload.isEmpty())
         return;
-    if (writeCacheFile(path, payload, keys_.file))
-        ++cacheFilesWritten_;
+    if (!writeCacheFile(path, payload, keys_.file))
+        qWarning("cannot write the cache file %s", qPrintable(name));
 }
 
 std::optional<QByteArray> MarketSession::readCache(const QString& name) const

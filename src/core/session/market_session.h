@@ -34,7 +34,6 @@ public:
     const CommonStockLists& commonLists() const { return commonLists_; }
     // The last payload of each list reply type (kept whole; the list windows parse them).
     QByteArray listPayload(int type) const { return lists_.value(type); }
-    int cacheFilesWritten() const { return cacheFilesWritten_; }
 
 Q_SIGNALS:
     void stockTableLoaded(int count);
@@ -64,7 +63,6 @@ private:
     WatchLists watchLists_;
     CommonStockLists commonLists_;
     QHash<int, QByteArray> lists_;
-    int cacheFilesWritten_ = 0;
 };
 
 } // namespace qdx
