@@ -338,7 +338,8 @@ bool TFormMainAP::obtainLoginInput(LoginInput& input)
         options_.offline = false;
         return true;
     }
-    TPasswordDlg dialog(config_, prompter_, this);
+    TPasswordDlg dialog(config_, prompter_, webPanes_, this);
+    dialog.setGuidePage(guidePageAddress_);
     const ScrambleKeys keys = loadScrambleKeys(config_.appKey());
     // The keyring is asked only when the user chose to be remembered.
     const bool remembered = C_REGISTER::readOneText(config_.commonKey(), QStringLiteral("SaveInfo"))

@@ -1,8 +1,10 @@
 #include "dialogs/password_dialog.h"
 
 #include "app/prompter.h"
+#include "dialogs/scrolling_notice.h"
 #include "shell/startup_trace.h"
 #include "text/text_mode.h"
+#include "web/null_web_pane.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -10,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,7 +35,8 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, int maxLength = 20)
 }
 } // namespace
 
-TPasswordDlg::TPasswordDlg(const AppConfig& config, Prompter& prompter, QWidget* parent)
+TPasswordDlg::TPasswordDlg(const AppConfig& config, Prompter& prompter, WebPaneFactory webPanes,
+                           QWidget* parent)
     : QDialog(parent), config_(config), prompter_(prompter)
 {
     setObjectName(QStringLiteral("TPasswordDlg"));
@@ -87,11 +89,10 @@ TPasswordDlg::TPasswordDlg(const AppConfig& config, Prompter& prompter, QWidget*
     proxyForm->addRow(proxyUserLabel_, proxyUser_);
     proxyForm->addRow(proxyPasswordLabel_, proxyPassword_);
 
-    memo_ = new QPlainTextEdit(this);
-    memo_->setObjectName(QStringLiteral("MemoMsg"));
-    memo_->setReadOnly(true);
-    memo_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(233,225,206); color: gray; }"));
-    memo_->setMaximumHeight(90);
+    notice_ = new ScrollingNotice(this);
+    guide_ = (webPanes ? webPanes : NullWebPane::factory())(this);
+    guide_->widget()->setObjectName(QStringLiteral("CppWebBrowserGuide"));
+    guide_->widget()->setFixedSize(420, 150);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BitBtnOK"));
@@ -111,11 +112,12 @@ TPasswordDlg::TPasswordDlg(const AppConfig& config, Prompter& prompter, QWidget*
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(memo_);
+    layout->addWidget(notice_);
     layout->addLayout(form);
     layout->addLayout(checks);
     layout->addWidget(useProxy_);
     layout->addWidget(proxyGroup_);
+    layout->addWidget(guide_->widget());
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -164,15 +166,38 @@ LoginInput TPasswordDlg::input() const
     return in;
 }
 
+TPasswordDlg::~TPasswordDlg() = default;
+
 void TPasswordDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (const QWidget* owner = parentWidget(); owner && owner->isVisible()) {
+        // Without a window manager nobody else places the dialog.
+        const QRect frame = owner->frameGeometry();
+        move(frame.center() - QPoint(width() / 2, height() / 2));
+    }
+    // A stored address shorter than a scheme and a host is no page at all.
+    if (guideAddress_.size() > 5 && !guide_->navigate(QUrl(guideAddress_)))
+        qWarning("guide page refused: only http and https addresses are loaded");
+    notice_->start();
     markStartup("login dialog shown");
+}
+
+void TPasswordDlg::done(int result)
+{
+    notice_->stop();
+    guide_->clear();
+    QDialog::done(result);
 }
 
 void TPasswordDlg::setNotice(const QString& text)
 {
-    memo_->setPlainText(text);
+    notice_->setText(text);
+}
+
+void TPasswordDlg::setGuidePage(const QString& address)
+{
+    guideAddress_ = address;
 }
 
 void TPasswordDlg::applyProxyBox()

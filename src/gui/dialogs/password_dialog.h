@@ -3,14 +3,17 @@
 // work offline, and the proxy settings of the connection.
 #include "config/app_config.h"
 #include "link/proxy_settings.h"
+#include "web/web_pane.h"
 
 #include <QDialog>
+#include <QUrl>
+
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -31,15 +34,23 @@ struct LoginInput {
 };
 
 class Prompter;
+class ScrollingNotice;
 
 class TPasswordDlg : public QDialog {
     Q_OBJECT
 public:
-    TPasswordDlg(const AppConfig& config, Prompter& prompter, QWidget* parent = nullptr);
+    // Without a factory the guide page is shown by the engine-less pane.
+    TPasswordDlg(const AppConfig& config, Prompter& prompter, WebPaneFactory webPanes = {},
+                 QWidget* parent = nullptr);
+    ~TPasswordDlg() override;
 
     void setInput(const LoginInput& input);
     LoginInput input() const;
     void setNotice(const QString& text);
+    // Loaded when the dialog is shown; only http and https addresses load.
+    void setGuidePage(const QString& address);
+    WebPane* guidePane() const { return guide_.get(); }
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,7 +79,9 @@ private:
     QLabel* proxyPasswordLabel_;
     QLineEdit* proxyUser_;
     QLineEdit* proxyPassword_;
-    QPlainTextEdit* memo_;
+    ScrollingNotice* notice_;
+    std::unique_ptr<WebPane> guide_;
+    QString guideAddress_;
 };
 
 } // namespace qdx
