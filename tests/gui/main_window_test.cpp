@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace qdx;
@@ -208,13 +209,21 @@ private Q_SLOTS:
         RecordingPrompter prompter;
         TFormMainAP window(config_, StartOptions{}, prompter, opener_);
         QVERIFY(window.action(MenuAction::BuyList)->isVisible());
-        window.marketSession()->applyReply(8, "1,2330,N,10050,10100,9900,10000;0,2317,M,1,2,3,4;");
+        // A two-stock table in the long form: kind,market,class,decimals,code,name.
+        window.marketSession()->applyReply(238, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
+        QCOMPARE(window.marketSession()->stockTable().count(), 2);
+        // Only buy records (sign > 0) of known stocks are listed.
+        window.marketSession()->applyReply(
+            8, "1,2330,N,10050,10100,9900,10000;0,2317,M,1,2,3,4;1,9999,X,1,2,3,4;");
         window.action(MenuAction::BuyList)->trigger();
         QVERIFY(window.listWindow() && window.listWindow()->isVisible());
-        QCOMPARE(window.listWindow()->rowCount(), 2);
-        // A newer list replaces the one on show.
-        window.marketSession()->applyReply(8, "1,2330,N,10050,10100,9900,10000;");
         QCOMPARE(window.listWindow()->rowCount(), 1);
+        auto* grid = window.listWindow()->findChild<QTableWidget*>("StringGridList");
+        QCOMPARE(grid->item(0, 1)->text(), QString("TSMC"));
+        QCOMPARE(grid->item(0, 2)->text(), QString("100.50"));
+        // A newer list replaces the one on show.
+        window.marketSession()->applyReply(8, "1,2330,N,10050,10100,9900,10000;1,2317,M,1,2,3,4;");
+        QCOMPARE(window.listWindow()->rowCount(), 2);
     }
 
     void browserPopupComesOnceADay()

@@ -118,7 +118,10 @@ void MarketSession::apply(int type, const QByteArray& payload, bool fromCache)
     }
     if (!fromCache && saving() && type != 30)
         saveCache(cacheNameFor(type, payload), payload);
-    lists_.insert(type, payload);
+    if (type == 15 && firstField(payload).contains("REAL"))
+        selectedRealTime_ = payload;
+    else
+        lists_.insert(type, payload);
     if (type == 104) {
         if (const auto message = parseRollingMessage(payload))
             Q_EMIT rollingMessage(message->slot == RollingSlot::Weight ? 0 : 1, payload);

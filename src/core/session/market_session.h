@@ -34,6 +34,11 @@ public:
     const CommonStockLists& commonLists() const { return commonLists_; }
     // The last payload of each list reply type (kept whole; the list windows parse them).
     QByteArray listPayload(int type) const { return lists_.value(type); }
+    // Both selected-stock lists arrive as reply 15; the header tells them apart.
+    QByteArray selectedStocksPayload(bool realTime) const
+    {
+        return realTime ? selectedRealTime_ : lists_.value(15);
+    }
 
 Q_SIGNALS:
     void stockTableLoaded(int count);
@@ -63,6 +68,7 @@ private:
     WatchLists watchLists_;
     CommonStockLists commonLists_;
     QHash<int, QByteArray> lists_;
+    QByteArray selectedRealTime_;
 };
 
 } // namespace qdx

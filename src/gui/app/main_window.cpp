@@ -59,6 +59,20 @@ QString startupPanelText() { return textFor("初始信息載入中,請稍後..."
 
 } // namespace
 
+namespace {
+ServerList pickListFor(MenuAction id)
+{
+    switch (id) {
+    case MenuAction::HeadFundusList: return ServerList::PickTopBottom;
+    case MenuAction::OverUpDownList: return ServerList::PickOverBoughtSold;
+    case MenuAction::LastedBuySellList: return ServerList::PickContinued;
+    case MenuAction::EnergyRatio3Days: return ServerList::PickEnergy3Days;
+    case MenuAction::EnergyRatio6Days: return ServerList::PickEnergy6Days;
+    default: return ServerList::PickDecision;
+    }
+}
+} // namespace
+
 TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
                          UrlOpener& urlOpener, WebPaneFactory webPanes, QWidget* parent)
     : QMainWindow(parent), config_(config), options_(options), prompter_(prompter),
@@ -679,25 +693,27 @@ void TFormMainAP::onMenuAction(MenuAction id)
         openWorkspaceWindow();
         return;
     case MenuAction::DayEnergy:
-        showServerList(4, energyRankingTitle(false), {});
+        showServerList(ServerList::EnergyDay, energyRankingTitle(false), {});
         return;
     case MenuAction::RealEnergy:
-        showServerList(7, energyRankingTitle(true), realtimeEnergyRequest());
+        showServerList(ServerList::EnergyReal, energyRankingTitle(true), realtimeEnergyRequest());
         return;
     case MenuAction::BuyList:
     case MenuAction::SellList:
-        showServerList(8, id == MenuAction::BuyList ? buyListTitle() : sellListTitle(),
+        showServerList(id == MenuAction::BuyList ? ServerList::BuyList : ServerList::SellList,
+                       id == MenuAction::BuyList ? buyListTitle() : sellListTitle(),
                        buySellListRequest());
         return;
     case MenuAction::GainMoney:
-        showServerList(10, gainRankingTitle(false), gainMoneyListRequest());
+        showServerList(ServerList::GainMoney, gainRankingTitle(false), gainMoneyListRequest());
         return;
     case MenuAction::GainPercent:
-        showServerList(11, gainRankingTitle(true), gainPercentListRequest());
+        showServerList(ServerList::GainPercent, gainRankingTitle(true), gainPercentListRequest());
         return;
     case MenuAction::EndPickStock:
     case MenuAction::RealPickStock:
-        showServerList(15, menuItemCaption(id).remove(QLatin1Char('&')),
+        shownSelectionRealTime_ = id == MenuAction::RealPickStock;
+        showServerList(ServerList::SelectedStocks, menuItemCaption(id).remove(QLatin1Char('&')),
                        selectStockRequest(id == MenuAction::EndPickStock ? SelectStockKind::AfterHours
                                                                          : SelectStockKind::Realtime,
                                           config_.region));
@@ -708,10 +724,10 @@ void TFormMainAP::onMenuAction(MenuAction id)
     case MenuAction::LastedBuySellList:
     case MenuAction::EnergyRatio3Days:
     case MenuAction::EnergyRatio6Days:
-        showServerList(22, menuItemCaption(id).remove(QLatin1Char('&')), {});
+        showServerList(pickListFor(id), menuItemCaption(id).remove(QLatin1Char('&')), {});
         return;
     case MenuAction::UserDefinePick:
-        showServerList(27, conditionSearchTitle(), {});
+        showServerList(ServerList::ConditionSearch, conditionSearchTitle(), {});
         return;
     case MenuAction::ExternalRun:
         if (!externalApp_)
@@ -909,20 +925,28 @@ void TFormMainAP::openUpdatePage()
     close();
 }
 
-void TFormMainAP::showServerList(int replyType, const QString& title, const QByteArray& request)
+ServerListTable TFormMainAP::serverListTable(ServerList list) const
+{
+    const QByteArray payload = list == ServerList::SelectedStocks
+                                   ? session_->selectedStocksPayload(shownSelectionRealTime_)
+                                   : session_->listPayload(replyTypeOf(list));
+    return buildServerListTable(list, payload, session_->stockTable(), config_.region);
+}
+
+void TFormMainAP::showServerList(ServerList list, const QString& title, const QByteArray& request)
 {
     if (!request.isEmpty())
         link_->sendFrame(request);
     if (!listWindow_) {
-        listWindow_ = new ListTableWindow(config_, this);
+        listWindow_ = new ListTableWindow(this);
         // A list that arrives while its window is open replaces what it shows.
         connect(session_, &MarketSession::listChanged, listWindow_, [this](int type) {
-            if (listWindow_->isVisible() && type == shownListType_)
-                listWindow_->showList(listWindow_->windowTitle(), session_->listPayload(type));
+            if (listWindow_->isVisible() && type == replyTypeOf(shownList_))
+                listWindow_->showList(listWindow_->windowTitle(), serverListTable(shownList_));
         });
     }
-    shownListType_ = replyType;
-    listWindow_->showList(title, session_->listPayload(replyType));
+    shownList_ = list;
+    listWindow_->showList(title, serverListTable(list));
 }
 
 void TFormMainAP::onPopupTimer()

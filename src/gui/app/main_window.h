@@ -5,6 +5,7 @@
 #include "config/app_config.h"
 #include "config/command_line.h"
 #include "dialogs/password_dialog.h"
+#include "files/server_list_table.h"
 #include "shell/menu_table.h"
 #include "shell/process_launcher.h"
 #include "web/web_pane.h"
@@ -112,7 +113,8 @@ private:
     void restorePositions();
     void onPopupTimer();
     // Shows the list of a reply type, asking the server again where the menu does.
-    void showServerList(int replyType, const QString& title, const QByteArray& request);
+    void showServerList(ServerList list, const QString& title, const QByteArray& request);
+    ServerListTable serverListTable(ServerList list) const;
     void onMainReply(int type, const QByteArray& payload);
     void onLoginRefused(const QString& message);
     void applyServerConfig(const QByteArray& payload);
@@ -138,7 +140,8 @@ private:
     std::unique_ptr<PasswordKeyring> keyring_;
     WebPaneFactory webPanes_;
     std::unique_ptr<WebPane> newsPane_;
-    int shownListType_ = -1;
+    ServerList shownList_ = ServerList::EnergyDay;
+    bool shownSelectionRealTime_ = false;
     QTimer popupTimer_;
     QString browserPopupAddress_;
     bool browserPopupPending_ = false;

@@ -1,11 +1,10 @@
 #pragma once
-// A plain table of one server list: one row per ';'-terminated record, one
-// column per ','-separated field, text decoded from the region's code page.
-// It serves the list menus until the list windows with their own columns
-// and colours exist.
-#include "config/app_config.h"
+// A plain table of one server list, resolved against the stock table by
+// the core (files/server_list_table.h): column titles, one row per listed
+// stock. It serves the list menus until the list windows with their own
+// layouts and colours exist.
+#include "files/server_list_table.h"
 
-#include <QByteArray>
 #include <QDialog>
 
 class QTableWidget;
@@ -15,13 +14,12 @@ namespace qdx {
 class ListTableWindow : public QDialog {
     Q_OBJECT
 public:
-    ListTableWindow(const AppConfig& config, QWidget* parent = nullptr);
+    explicit ListTableWindow(QWidget* parent = nullptr);
 
-    void showList(const QString& title, const QByteArray& payload);
+    void showList(const QString& title, const ServerListTable& list);
     int rowCount() const;
 
 private:
-    const AppConfig& config_;
     QTableWidget* table_;
 };
 
