@@ -100,18 +100,6 @@ TEST(RollingText, LinesEndAfterTheFirstRunWithTwoSpaces)
     EXPECT_TRUE(RollingText().lines().isEmpty());
 }
 
-TEST(RollingText, ColourSplitsIntoRedGreenBlue)
-{
-    const RgbColour red = rgbFromBgr(0x0000FF);
-    EXPECT_EQ(red.r, 255);
-    EXPECT_EQ(red.g, 0);
-    EXPECT_EQ(red.b, 0);
-    const RgbColour mixed = rgbFromBgr(0x123456);
-    EXPECT_EQ(mixed.r, 0x56);
-    EXPECT_EQ(mixed.g, 0x34);
-    EXPECT_EQ(mixed.b, 0x12);
-}
-
 TEST(RollingText, ShortTextIsRepeatedUntilItFillsTheArea)
 {
     EXPECT_EQ(rollingRepeatCount(40, 100), 3);

@@ -35,11 +35,6 @@ quint32 tagColour(QStringView digits)
 
 } // namespace
 
-RgbColour rgbFromBgr(quint32 bgr)
-{
-    return RgbColour{int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)};
-}
-
 RollingText::RollingText(const QString& source)
 {
     RollingRun current;

@@ -15,15 +15,6 @@ struct RollingRun {
     quint32 bgr = 0; // $00BBGGRR; 0 (black) when the run has no tag or no digits
 };
 
-struct RgbColour {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-// Splits a $00BBGGRR value into its red, green and blue parts (0-255 each).
-RgbColour rgbFromBgr(quint32 bgr);
-
 class RollingText {
 public:
     RollingText() = default;

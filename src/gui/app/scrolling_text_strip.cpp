@@ -1,5 +1,7 @@
 #include "app/scrolling_text_strip.h"
 
+#include "charts/bgr_qcolor.h"
+
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -11,8 +13,7 @@ namespace {
 
 QColor runColour(const RollingRun& run)
 {
-    const RgbColour c = rgbFromBgr(run.bgr);
-    return QColor(c.r, c.g, c.b);
+    return toQColor(Bgr{run.bgr});
 }
 
 int runsWidth(const QList<RollingRun>& runs, const QFontMetrics& metrics)
