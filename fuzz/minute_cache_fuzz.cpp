@@ -1,0 +1,108 @@
+// Arbitrary bytes as a minute cache file. Bit 0 of the first byte also loads
+// them through a real file in a temporary work directory; the rest is the
+// file. A file is either refused or read as whole records within the cap,
+// with finite values and terminated texts; what was read saves and reads
+// back to the same records.
+#include "charts/bar_text.h"
+#include "charts/minute_cache.h"
+#include "market/stock_table.h"
+
+#include "fuzz_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdint>
+
+using qdx::fuzz::check;
+
+namespace {
+
+constexpr int kPeriod = 5;
+
+template <std::size_t N>
+void checkText(const std::array<char, N>& field)
+{
+    check(qdx::barText(field).size() < qsizetype(N));
+}
+
+void checkBar(const qdx::K_MIN_BAR& bar)
+{
+    for (double v : {bar.open, bar.high, bar.low, bar.close, bar.decision, bar.navigation, bar.invLevel,
+                     bar.invTendency, bar.invTrend, bar.closeMinusDecision, bar.breakLevel})
+        check(std::isfinite(v));
+    checkText(bar.timeText);
+    checkText(bar.valueText);
+    checkText(bar.state);
+    checkText(bar.signalText);
+}
+
+const qdx::StockTable& table()
+{
+    static const qdx::StockTable built = [] {
+        qdx::STOCK_NAME s;
+        s.setCode("\x90IF2406");
+        s.kind = 4;
+        s.market = 1;
+        qdx::StockTable t;
+        t.startTable(1);
+        t.append(s);
+        t.markLoaded();
+        return t;
+    }();
+    return built;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const QByteArrayView bytes = qdx::fuzz::restOf(data, size);
+    const auto content = qdx::decodeMinuteCache(bytes);
+    if (content) {
+        check((bytes.size() - qdx::kMinuteCacheHeaderBytes) % 280 == 0);
+        check(content->bars.size() == std::size_t((bytes.size() - qdx::kMinuteCacheHeaderBytes) / 280));
+        check(content->bars.size() <= std::size_t(qdx::MinuteSeries::kMaxBars));
+        check(content->decimals >= 0 && content->decimals <= 8);
+        for (const qdx::K_MIN_BAR& bar : content->bars)
+            checkBar(bar);
+    }
+    if (!(data[0] & 1))
+        return 0;
+
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        return 0;
+    const qdx::STOCK_NAME& stock = table().at(0);
+    const QString path = qdx::minuteCachePath(dir.path(), kPeriod, stock);
+    check(!path.isEmpty() && path.startsWith(dir.path() + "/MIN5/"));
+    QDir().mkpath(dir.path() + "/MIN5");
+    {
+        QFile file(path);
+        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        check(file.write(bytes.data(), bytes.size()) == bytes.size());
+    }
+    qdx::MinuteSeries series(kPeriod);
+    const qdx::MinuteCacheLoad load =
+        qdx::LoadMinuteCache(series, stock.codeBytes(), table(), qdx::Region::China, dir.path());
+    check((load == qdx::MinuteCacheLoad::Loaded) == content.has_value());
+    if (!content) {
+        check(series.count() == qdx::MinuteSeries::kInitialBars);
+        return 0;
+    }
+    check(series.count() == std::max<int>(1, int(content->bars.size())));
+    check(series.header.firstVisible == (series.count() < 62 ? 0 : series.count() - 61));
+
+    // Saving what was read and reading it again gives the same records.
+    check(qdx::SaveMinuteCache(series, dir.path()));
+    qdx::MinuteSeries again(kPeriod);
+    check(qdx::LoadMinuteCache(again, stock.codeBytes(), table(), qdx::Region::China, dir.path())
+          == qdx::MinuteCacheLoad::Loaded);
+    check(again.count() == series.count() && again.header.decimals == series.header.decimals);
+    for (int i = 0; i < series.count(); ++i)
+        check(again.bars[i].toBytes() == series.bars[i].toBytes());
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The minute series a minute chart holds: the header of the instrument, the
+// bar array and the period in minutes the chart shows. The series always
+// ends with the server's forecast bar once a full load has arrived.
+#include "charts/bar_store.h"
+#include "charts/k_min_bar.h"
+#include "charts/series_header.h"
+
+namespace qdx {
+
+class StockTable;
+
+struct MinuteSeries {
+    // A new chart starts with this many zero bars, before any payload.
+    static constexpr int kInitialBars = 40;
+    // No payload or cache file may make a series longer (the u16 counts of
+    // the forms cannot say more either).
+    static constexpr int kMaxBars = 65535;
+
+    explicit MinuteSeries(int periodMinutes = 0);
+
+    // Back to the state of a new chart of the same period.
+    void clear();
+
+    int count() const { return bars.count(); }
+
+    SeriesHeader header;
+    BarStore<K_MIN_BAR> bars;
+    int period = 0;   // minutes per bar; payloads of another period are ignored
+};
+
+// The record whose code is exactly this code. FindStockByCode alone matches
+// short codes by prefix, which may name another instrument; a series header
+// must be the instrument's own record.
+const STOCK_NAME* findStockByExactCode(const StockTable& table, QByteArrayView code);
+
+} // namespace qdx
