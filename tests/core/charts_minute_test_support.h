@@ -158,7 +158,7 @@ struct MinuteWorld {
 
     void show(QByteArrayView code)
     {
-        const STOCK_NAME* stock = findStockByExactCode(table, code);
+        const STOCK_NAME* stock = table.FindStockByExactCode(code);
         shown = stock ? *stock : STOCK_NAME{};
     }
 

@@ -50,6 +50,17 @@ TEST(StockLookup, FindStockByCodeMatchesByPrefixOrWholeCode)
     }
 }
 
+TEST(StockLookup, FindStockByExactCodeSkipsLongerCodesThatBeginTheSame)
+{
+    StockTable table;
+    fillTable(table, {record("A0011"), record("A001")});
+    ASSERT_NE(table.FindStockByExactCode("A001"), nullptr);
+    EXPECT_EQ(table.FindStockByExactCode("A001")->codeBytes(), "A001");
+    EXPECT_EQ(table.FindStockByExactCode("A0011")->codeBytes(), "A0011");
+    EXPECT_EQ(table.FindStockByExactCode("A00"), nullptr);
+    EXPECT_EQ(table.FindStockByExactCode(""), nullptr);
+}
+
 TEST(StockLookup, FindStockByKindCodeConsidersOnlyThatKind)
 {
     StockTable table;

@@ -1,6 +1,7 @@
 #include "charts/minute_cache.h"
 
 #include "charts/bar_math.h"
+#include "market/stock_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +117,7 @@ bool SaveMinuteCache(const MinuteSeries& series, const QString& workDir)
 MinuteCacheLoad LoadMinuteCache(MinuteSeries& series, QByteArrayView code, const StockTable& table,
                                 Region region, const QString& workDir)
 {
-    const STOCK_NAME* stock = findStockByExactCode(table, code);
+    const STOCK_NAME* stock = table.FindStockByExactCode(code);
     if (!stock)
         return MinuteCacheLoad::NoStock;
     series.header.stock = *stock;

@@ -329,7 +329,7 @@ MinuteFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, c
         return result(Status::Malformed);
     if (header.period != series.period)
         return result(Status::Ignored);
-    const STOCK_NAME* stock = context.table ? findStockByExactCode(*context.table, header.code) : nullptr;
+    const STOCK_NAME* stock = context.table ? context.table->FindStockByExactCode(header.code) : nullptr;
     if (!stock)
         return result(Status::Ignored);
     int decimals = 0;

@@ -15,14 +15,4 @@ void MinuteSeries::clear()
     bars.ResetBars(kInitialBars);
 }
 
-const STOCK_NAME* findStockByExactCode(const StockTable& table, QByteArrayView code)
-{
-    if (const STOCK_NAME* hit = table.FindStockByCode(code); hit && hit->codeBytes() == code)
-        return hit;
-    for (const STOCK_NAME& record : table.records())
-        if (record.codeBytes() == code)
-            return &record;
-    return nullptr;
-}
-
 } // namespace qdx

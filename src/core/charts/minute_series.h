@@ -29,9 +29,5 @@ struct MinuteSeries {
     int period = 0;   // minutes per bar; payloads of another period are ignored
 };
 
-// The record whose code is exactly this code. FindStockByCode alone matches
-// short codes by prefix, which may name another instrument; a series header
-// must be the instrument's own record.
-const STOCK_NAME* findStockByExactCode(const StockTable& table, QByteArrayView code);
 
 } // namespace qdx

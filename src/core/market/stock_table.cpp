@@ -13,6 +13,19 @@ const STOCK_NAME* StockTable::FindStockByCode(QByteArrayView code) const
     return position < 0 ? nullptr : &records_[std::size_t(position)];
 }
 
+const STOCK_NAME* StockTable::FindStockByExactCode(QByteArrayView code) const
+{
+    if (code.isEmpty())
+        return nullptr;
+    if (const STOCK_NAME* hit = FindStockByCode(code); hit && hit->codeBytes() == code)
+        return hit;
+    // The exact record, if any, comes after the one the prefix rule found.
+    for (const STOCK_NAME& record : records_)
+        if (record.codeBytes() == code)
+            return &record;
+    return nullptr;
+}
+
 const STOCK_NAME* StockTable::FindStockByKindCode(int kind, QByteArrayView rawCode) const
 {
     const int position = index_.findKindCode(kind, rawCode);

@@ -30,6 +30,9 @@ public:
 
     const STOCK_NAME* FindStockByCode(QByteArrayView code) const;
     const STOCK_NAME* FindStockByKindCode(int kind, QByteArrayView rawCode) const;
+    // The record whose code is exactly code. Chart headers need this: a short
+    // FindStockByCode query matches the first code it is a prefix of.
+    const STOCK_NAME* FindStockByExactCode(QByteArrayView code) const;
     // Position of FindStockByCode's record, or -1.
     int positionOfCode(QByteArrayView code) const { return index_.findCode(code); }
 

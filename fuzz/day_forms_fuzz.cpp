@@ -1,0 +1,121 @@
+// Arbitrary payloads through the day chart's entry point. The first byte
+// picks the region (bit 0) and the message (bits 1-3: 0 binary full load,
+// 1 live tail, 2 tag-10 forms by their first byte, 3 profit message,
+// 4 energy list, 5 an unrelated tag); the rest is the payload, applied to a
+// short series of the shown instrument. The series must keep its invariants,
+// and a payload a form rejects must change nothing.
+#include "charts/bar_text.h"
+#include "charts/day_cache.h"
+#include "charts/day_payload.h"
+#include "market/stock_table.h"
+#include "text/code_page.h"
+
+#include "fuzz_check.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <cstdint>
+
+using qdx::fuzz::check;
+
+namespace {
+
+qdx::STOCK_NAME makeStock(const QByteArray& code, const QByteArray& raw, int kind, const QByteArray& name)
+{
+    qdx::STOCK_NAME s;
+    s.setCode(code);
+    s.setRawCode(raw);
+    s.setName(name);
+    s.kind = static_cast<uint16_t>(kind);
+    s.decimals = 2;
+    s.priceScale = 100;
+    return s;
+}
+
+struct World {
+    qdx::StockTable table;
+    World()
+    {
+        table.startTable(2);
+        table.append(makeStock("1600000", "600000", 1, "TEST"));
+        table.append(makeStock("ATXF", "TXF", 160,
+                               qdx::encodeCodePage(QStringLiteral("台指期"), qdx::CodePage::Big5)));
+        table.markLoaded();
+    }
+};
+
+qdx::DaySeries startSeries(const qdx::STOCK_NAME& stock, qdx::Region region)
+{
+    qdx::DaySeries series;
+    series.header.stock = stock;
+    series.header.setDecimals(2);
+    series.header.flags = qdx::deriveCodeFlags(stock, region);
+    series.ResetBars(6);
+    for (int i = 0; i < 5; ++i) {
+        series[i].time = 1704067200 + i * 86400;
+        series[i].close = 10 + i;
+    }
+    series.header.firstVisible = 1;
+    return series;
+}
+
+template <std::size_t N>
+bool terminated(const std::array<char, N>& field)
+{
+    return field[N - 1] == '\0';
+}
+
+void checkSeries(const qdx::DaySeries& series)
+{
+    check(series.count() >= 1 && series.count() <= qdx::DaySeries::kMaxBars);
+    check(series.codes().size() == static_cast<std::size_t>(series.count()));
+    check(series.header.decimals >= 0 && series.header.decimals <= 8);
+    check(series.header.priceFormat == "%." + QByteArray::number(series.header.decimals) + 'f');
+    check(series.header.firstVisible >= 0);
+    for (const qdx::K_DAY_BAR& bar : series.bars()) {
+        for (double v : {bar.open, bar.high, bar.low, bar.close, bar.decision, bar.navigation, bar.direction,
+                         bar.invEnergy, bar.invAverage, bar.invTrend, bar.closeMinusDecision, bar.mainRatio,
+                         bar.refPrice})
+            check(std::isfinite(v));
+        check(terminated(bar.dateText) && terminated(bar.state));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static const World world;
+    const qdx::Region region = qdx::fuzz::regionOf(data);
+    const qdx::STOCK_NAME& shown = world.table.at(region == qdx::Region::Taiwan ? 1 : 0);
+    qdx::SeriesContext context;
+    context.region = region;
+    context.shown = &shown;
+    context.table = &world.table;
+
+    using W = qdx::WindowMessage;
+    struct Route { W message; int tag; };
+    static constexpr Route routes[] = {
+        {W::Data, 0}, {W::Data, 6}, {W::Data, 10}, {W::DataProfit, -1}, {W::DataDayEnergy, -1}, {W::Data, 3},
+    };
+    const Route route = routes[((data[0] >> 1) & 7) % std::size(routes)];
+    const QByteArrayView payload = qdx::fuzz::restOf(data, size);
+
+    qdx::DaySeries series = startSeries(shown, region);
+    // Twice: the second time the series is whatever the first one left.
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray before = qdx::dayCacheBytes(series);
+        const auto stockBefore = series.header.stock;
+        const int firstVisibleBefore = series.header.firstVisible;
+        const qdx::DayFormResult result = qdx::applyDayPayload(series, route.message, route.tag, payload, context);
+        checkSeries(series);
+        if (result.status == qdx::DayFormStatus::Malformed) {
+            check(qdx::dayCacheBytes(series) == before);
+            check(series.header.stock == stockBefore && series.header.firstVisible == firstVisibleBefore);
+        }
+        check(result.barsApplied >= 0 && result.barsApplied <= series.count());
+    }
+    return 0;
+}

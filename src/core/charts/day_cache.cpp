@@ -1,0 +1,167 @@
+#include "charts/day_cache.h"
+
+#include "charts/day_labels.h"
+#include "market/stock_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace qdx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDayCache, "qdx.charts.daycache")
+
+const QString kDayDirectory = QStringLiteral("DAY");
+
+bool isSafeNameByte(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+} // namespace
+
+QString dayCacheFileName(const STOCK_NAME& stock)
+{
+    const QByteArrayView code = stock.codeBytes();
+    if (code.isEmpty())
+        return {};
+    QString name = QString::number(stock.kind) + QString::number(stock.market);
+    static const char hex[] = "0123456789ABCDEF";
+    for (char ch : code) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isSafeNameByte(c)) {
+            name += QLatin1Char(ch);
+        } else {
+            name += QLatin1Char('%');
+            name += QLatin1Char(hex[c >> 4]);
+            name += QLatin1Char(hex[c & 15]);
+        }
+    }
+    return name;
+}
+
+QString dayCachePath(const QString& workDir, const STOCK_NAME& stock)
+{
+    const QString name = dayCacheFileName(stock);
+    if (name.isEmpty() || workDir.isEmpty() || !QDir::isAbsolutePath(workDir))
+        return {};
+    return QDir(workDir).filePath(kDayDirectory + QLatin1Char('/') + name);
+}
+
+QByteArray dayCacheBytes(const DaySeries& series)
+{
+    QByteArray out(kDayCacheHeaderSize + qsizetype(series.count()) * qsizetype(K_DAY_BAR::kSize), Qt::Uninitialized);
+    char* p = out.data();
+    qToLittleEndian(kDayCacheVersion, p);
+    qToLittleEndian<int32_t>(series.header.decimals, p + 8);
+    qToLittleEndian<int32_t>(series.profitAmount, p + 12);
+    qToLittleEndian<int32_t>(series.profitRate, p + 16);
+    p += kDayCacheHeaderSize;
+    const auto bars = series.bars();
+    const auto codes = series.codes();
+    for (std::size_t i = 0; i < bars.size(); ++i, p += K_DAY_BAR::kSize) {
+        const auto record = bars[i].toBytes(codes[i]);
+        std::memcpy(p, record.data(), K_DAY_BAR::kSize);
+    }
+    return out;
+}
+
+bool saveDayCache(const QString& workDir, const DaySeries& series)
+{
+    const QString path = dayCachePath(workDir, series.header.stock);
+    if (path.isEmpty())
+        return false;
+    if (!QDir(workDir).mkpath(kDayDirectory)) {
+        qCWarning(lcDayCache).noquote() << "cannot create" << QDir(workDir).filePath(kDayDirectory);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcDayCache).noquote() << "cannot write" << path << file.errorString();
+        return false;
+    }
+    const QByteArray bytes = dayCacheBytes(series);
+    if (file.write(bytes) != bytes.size()) {
+        qCWarning(lcDayCache).noquote() << "cannot write" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcDayCache).noquote() << "cannot save" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool applyDayCacheBytes(DaySeries& series, QByteArrayView content, Region region)
+{
+    const qsizetype size = content.size();
+    if (size < kDayCacheHeaderSize || size > kDayCacheMaxSize
+        || (size - kDayCacheHeaderSize) % qsizetype(K_DAY_BAR::kSize) != 0)
+        return false;
+    const char* p = content.data();
+    if (qFromLittleEndian<double>(p) != kDayCacheVersion)
+        return false;
+    const int n = static_cast<int>((size - kDayCacheHeaderSize) / qsizetype(K_DAY_BAR::kSize));
+
+    series.header.setDecimals(qFromLittleEndian<int32_t>(p + 8));
+    series.profitAmount = qFromLittleEndian<int32_t>(p + 12);
+    series.profitRate = qFromLittleEndian<int32_t>(p + 16);
+    series.ResetBars(n);
+    // Labels are rebuilt from the times: the file may hold labels of another
+    // form (or none), and a label must never run past its field.
+    const DayLabelStyle labels = slashLabelStyle(region, series.header.flags);
+    const auto* record = reinterpret_cast<const std::byte*>(p + kDayCacheHeaderSize);
+    for (int i = 0; i < n; ++i, record += K_DAY_BAR::kSize) {
+        K_DAY_BAR bar = K_DAY_BAR::fromBytes(std::span<const std::byte, K_DAY_BAR::kSize>(record, K_DAY_BAR::kSize));
+        writeDayLabel(bar.dateText, bar.time, labels);
+        series[i] = bar;
+    }
+    series.header.firstVisible = n > 80 ? n - 80 : 0;
+    return true;
+}
+
+DayCacheResult loadDayCache(DaySeries& series, const QString& workDir, QByteArrayView code,
+                            const StockTable& table, Region region)
+{
+    DayCacheResult result;
+    const STOCK_NAME* stock = table.FindStockByExactCode(code);
+    if (!stock)
+        return result;
+    series.clear();
+    series.header.stock = *stock;
+    series.header.flags = deriveCodeFlags(*stock, region);
+    result.recompute = true;
+    result.status = DayCacheLoad::NoFile;
+
+    const QString path = dayCachePath(workDir, *stock);
+    if (path.isEmpty())
+        return result;
+    // A FIFO or device would block or never end; only regular files are read.
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return result;
+    result.status = DayCacheLoad::Rejected;
+    if (info.size() > kDayCacheMaxSize)
+        return result;
+    // One byte past the measured size shows a file that grew since it was
+    // measured; a file that changed size is refused either way.
+    const QByteArray content = file.read(info.size() + 1);
+    if (content.size() != info.size() || !applyDayCacheBytes(series, content, region))
+        return result;
+    result.status = DayCacheLoad::Loaded;
+    result.cursorToLatest = true;
+    return result;
+}
+
+} // namespace qdx
