@@ -1,5 +1,6 @@
 // The day cache file: a round trip through save and load, the checks a file
 // must pass before its bars are used, and file names that stay in place.
+#include "charts/bar_cache_name.h"
 #include "charts/day_cache.h"
 #include "charts/day_labels.h"
 
@@ -215,7 +216,7 @@ TEST_F(ChartsDayCache, FileNamesStayInTheDayDirectory)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const STOCK_NAME s = stock(c.code, c.code, c.kind, c.market);
-        EXPECT_EQ(dayCacheFileName(s), QString::fromLatin1(c.name));
+        EXPECT_EQ(barCacheFileName(s), QString::fromLatin1(c.name));
         EXPECT_EQ(dayCachePath(work(), s), work() + "/DAY/" + QString::fromLatin1(c.name));
     }
     EXPECT_TRUE(dayCachePath("relative/dir", kFutures).isEmpty());

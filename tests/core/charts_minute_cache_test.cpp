@@ -1,6 +1,7 @@
 // The minute cache file: written atomically under MIN<period>, read back only
 // when its size and version fit, with names that stay inside the work
 // directory whatever the code holds.
+#include "charts/bar_cache_name.h"
 #include "charts/minute_cache.h"
 #include "charts_minute_test_support.h"
 
@@ -178,7 +179,7 @@ TEST(MinuteCacheNames, CodesAreEncodedSoTheFileStaysInItsDirectory)
         stock.setCode(c.code);
         stock.kind = uint16_t(c.kind);
         stock.market = uint8_t(c.market);
-        EXPECT_EQ(minuteCacheFileName(stock), QString::fromLatin1(c.name));
+        EXPECT_EQ(barCacheFileName(stock), QString::fromLatin1(c.name));
     }
     STOCK_NAME stock;
     stock.setCode("2330");

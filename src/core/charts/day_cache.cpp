@@ -1,5 +1,6 @@
 #include "charts/day_cache.h"
 
+#include "charts/bar_cache_name.h"
 #include "charts/day_labels.h"
 #include "market/stock_table.h"
 
@@ -20,36 +21,11 @@ Q_LOGGING_CATEGORY(lcDayCache, "qdx.charts.daycache")
 
 const QString kDayDirectory = QStringLiteral("DAY");
 
-bool isSafeNameByte(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
 } // namespace
-
-QString dayCacheFileName(const STOCK_NAME& stock)
-{
-    const QByteArrayView code = stock.codeBytes();
-    if (code.isEmpty())
-        return {};
-    QString name = QString::number(stock.kind) + QString::number(stock.market);
-    static const char hex[] = "0123456789ABCDEF";
-    for (char ch : code) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isSafeNameByte(c)) {
-            name += QLatin1Char(ch);
-        } else {
-            name += QLatin1Char('%');
-            name += QLatin1Char(hex[c >> 4]);
-            name += QLatin1Char(hex[c & 15]);
-        }
-    }
-    return name;
-}
 
 QString dayCachePath(const QString& workDir, const STOCK_NAME& stock)
 {
-    const QString name = dayCacheFileName(stock);
+    const QString name = barCacheFileName(stock);
     if (name.isEmpty() || workDir.isEmpty() || !QDir::isAbsolutePath(workDir))
         return {};
     return QDir(workDir).filePath(kDayDirectory + QLatin1Char('/') + name);

@@ -19,11 +19,7 @@ inline constexpr qsizetype kDayCacheHeaderSize = 20;
 inline constexpr qsizetype kDayCacheMaxSize =
     kDayCacheHeaderSize + qsizetype(DaySeries::kMaxBars) * qsizetype(K_DAY_BAR::kSize);
 
-// "<kind><market><code>": code bytes outside [A-Za-z0-9_-] (China prefix
-// bytes, '/', '.', '%') are written as %XX, so the name never leaves the
-// DAY directory and two codes never share a file. Empty for an empty code.
-QString dayCacheFileName(const STOCK_NAME& stock);
-// workDir/DAY/<name>; empty when workDir is not absolute or the code is empty.
+// workDir/DAY/<name> (bar_cache_name.h); empty when workDir is not absolute or the code is empty.
 QString dayCachePath(const QString& workDir, const STOCK_NAME& stock);
 
 // The file's content for a series.

@@ -1,5 +1,6 @@
 #include "charts/minute_cache.h"
 
+#include "charts/bar_cache_name.h"
 #include "charts/bar_math.h"
 #include "market/stock_table.h"
 
@@ -18,37 +19,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMinuteCache, "qdx.charts.minutecache")
 
-bool isSafeNameByte(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
-        || c == '-';
-}
-
 } // namespace
-
-QString minuteCacheFileName(const STOCK_NAME& stock)
-{
-    const QByteArrayView code = stock.codeBytes();
-    if (code.isEmpty())
-        return {};
-    QString name = QString::number(stock.kind) + QString::number(stock.market);
-    static constexpr char hex[] = "0123456789ABCDEF";
-    for (const char c : code) {
-        if (isSafeNameByte(c)) {
-            name += QLatin1Char(c);
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            name += QLatin1Char('%');
-            name += QLatin1Char(hex[byte >> 4]);
-            name += QLatin1Char(hex[byte & 0x0F]);
-        }
-    }
-    return name;
-}
 
 QString minuteCachePath(const QString& workDir, int period, const STOCK_NAME& stock)
 {
-    const QString name = minuteCacheFileName(stock);
+    const QString name = barCacheFileName(stock);
     if (name.isEmpty() || period <= 0 || workDir.isEmpty() || !QDir::isAbsolutePath(workDir))
         return {};
     return QDir::cleanPath(workDir) + QStringLiteral("/MIN") + QString::number(period) + u'/' + name;

@@ -20,10 +20,9 @@ inline constexpr qsizetype kMinuteCacheHeaderBytes = 12;
 inline constexpr qsizetype kMinuteCacheMaxBytes =
     kMinuteCacheHeaderBytes + qsizetype(K_MIN_BAR::kSize) * MinuteSeries::kMaxBars;
 
-// "<kind><market><code>", the code encoded as above; empty for an empty code.
-QString minuteCacheFileName(const STOCK_NAME& stock);
-// Empty (a path no caller may open) when workDir is not absolute, the period
-// is not positive or the code is empty.
+// workDir/MIN<period>/<name> (bar_cache_name.h). Empty (a path no caller may
+// open) when workDir is not absolute, the period is not positive or the code
+// is empty.
 QString minuteCachePath(const QString& workDir, int period, const STOCK_NAME& stock);
 
 QByteArray encodeMinuteCache(const MinuteSeries& series);
