@@ -21,16 +21,22 @@ constexpr int kFirstPopupDelayMs = 3000;
 // Bytes taken from the socket per read; Qt stops reading from the system
 // beyond this, so a flooding peer is held back by TCP.
 constexpr qint64 kReadChunk = 64 * 1024;
+// Live tails go out this often (real time) while their markets move.
+constexpr int kMarketPushMs = 1000;
 
 enum RequestCommand : uint8_t {
+    kDaySeriesCommand = 26,
     kAllStockCommand = 27,
     kKeepAliveCommand = 29,
+    kMinuteSeriesCommand = 30,
     kRealTimeEnergyCommand = 31,
     kBuySellCommand = 32,          // "Request BS" or "Request Synthesis"
     kFuturesIndexCommand = 33,
     kGainMoneyCommand = 34,
     kGainPercentCommand = 35,
     kSelectStockCommand = 36,      // "Request select stock" and after hours or real time
+    kOlderDaysCommand = 129,
+    kClearContentCommand = 255,
 };
 
 enum ReplyType : uint8_t {
@@ -102,7 +108,9 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
       content_(defaultContentContext(options_.codePage(), environment.httpPort, options_.afterHours)),
       writer_(socket,
               WriterOptions{options_.linkKey, options_.garbageBeforeFrames, options_.splitFrames},
-              static_cast<quint32>(id))
+              static_cast<quint32>(id)),
+      feed_(*environment.market, *environment.universe,
+            FeedOptions{options_.dayForm, options_.dayHistory, options_.secondMinutePeriod})
 {
     socket_->setParent(this);
     socket_->setReadBufferSize(kReadChunk);
@@ -115,6 +123,8 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
     });
     popupTimer_.setSingleShot(true);
     connect(&popupTimer_, &QTimer::timeout, this, &ClientSession::sendPopups);
+    marketTimer_.setInterval(kMarketPushMs);
+    connect(&marketTimer_, &QTimer::timeout, this, &ClientSession::pushMarket);
     environment_.log->write("CONNECT " + QByteArray::number(id_));
 }
 
@@ -199,9 +209,14 @@ void ClientSession::handle(const Request& request)
         if (mayAnswer())
             sendReply(kHeartbeat, heartbeatPayload());
         break;
+    case kDaySeriesCommand:
+    case kMinuteSeriesCommand:
+    case kOlderDaysCommand:
+    case kClearContentCommand:
+        handleMarketRequest(request);
+        break;
     default:
-        // Page requests are logged only for now; ClearContent (255) needs
-        // no answer; list requests are answered.
+        // Other page requests are logged only; list requests are answered.
         handleListRequest(request);
         break;
     }
@@ -245,6 +260,52 @@ void ClientSession::handleListRequest(const Request& request)
     default:
         break;
     }
+}
+
+void ClientSession::logFeed(const FeedAnswer& answer)
+{
+    if (!answer.logWord.isEmpty())
+        environment_.log->write(answer.logWord + ' ' + QByteArray::number(id_) + ' ' + answer.logText);
+}
+
+// Chart requests of the workspace windows: answered after a login with the
+// series asked for, which then gets live tails while its market trades.
+void ClientSession::handleMarketRequest(const Request& request)
+{
+    if (request.command == kClearContentCommand) {
+        logFeed(feed_.clearContent(request.payload));
+        if (!feed_.hasSubscriptions())
+            marketTimer_.stop();
+        return;
+    }
+    if (!loginAnswered_ || !mayAnswer())
+        return;
+    const SimSeconds now = environment_.clock->now();
+    FeedAnswer answer;
+    if (request.command == kDaySeriesCommand)
+        answer = feed_.dayRequest(request.payload, now);
+    else if (request.command == kMinuteSeriesCommand)
+        answer = feed_.minuteRequest(request.payload, now);
+    else
+        answer = feed_.historyRequest(request.payload, now);
+    logFeed(answer);
+    for (const FeedReply& reply : answer.replies)
+        sendReply(reply.type, reply.payload);
+    if (feed_.hasSubscriptions() && !marketTimer_.isActive())
+        marketTimer_.start();
+}
+
+void ClientSession::pushMarket()
+{
+    if (finished_ || !mayAnswer()) {
+        marketTimer_.stop();
+        return;
+    }
+    // A terminal that stops reading misses tails rather than piling them up.
+    if (writer_.pendingBytes() > kMaxPendingOutput / 2)
+        return;
+    for (const FeedReply& reply : feed_.poll(environment_.clock->now()))
+        sendReply(reply.type, reply.payload);
 }
 
 // Every request for the table gets the whole table and the states that

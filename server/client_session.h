@@ -5,11 +5,14 @@
 // plays the scripted faults of the server options.
 #include "account_book.h"
 #include "link/request_reader.h"
+#include "market_feed.h"
+#include "market_simulator.h"
 #include "reply_writer.h"
 #include "request_log.h"
 #include "server_content.h"
 #include "server_lists.h"
 #include "server_options.h"
+#include "simulated_clock.h"
 #include "stock_table_replies.h"
 
 #include <QObject>
@@ -26,6 +29,8 @@ struct SessionEnvironment {
     const InstrumentUniverse* universe = nullptr;
     const ServerLists* lists = nullptr;
     const std::vector<StockTableReply>* stockTable = nullptr;   // in the form the options ask for
+    MarketSimulator* market = nullptr;
+    const SimulatedClock* clock = nullptr;
     quint16 httpPort = 0;          // where the web pages of the key table are served
     bool corruptPending = false;   // the next compressed reply after a login is corrupted
 };
@@ -56,6 +61,9 @@ private:
     void handleListRequest(const Request& request);
     void sendStockTable();
     void sendPopups();
+    void handleMarketRequest(const Request& request);
+    void pushMarket();
+    void logFeed(const FeedAnswer& answer);
     void sendReply(uint8_t type, const QByteArray& payload);
     void logInputCounters();
     bool mayAnswer() const;
@@ -70,6 +78,8 @@ private:
     ReplyWriter writer_;
     RequestReader::Counters loggedCounters_;
     QTimer popupTimer_;
+    MarketFeed feed_;
+    QTimer marketTimer_;           // live tails while a window looks at a series
     bool loginAnswered_ = false;   // an accepted login was answered
     bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection

@@ -15,10 +15,15 @@ constexpr int kMaxSessions = 64;
 // How long an exit after login waits for the configuration to drain.
 constexpr int kExitDeadlineMs = 5000;
 
-// The day the dated lists speak of: today, or the Friday before a weekend.
-QDate tradingDay()
+// The day the dated lists speak of: today (the simulated market's, when its
+// clock is set), or the Friday before a weekend.
+QDate tradingDay(const ServerOptions& options, const SimulatedClock& clock)
 {
     QDate day = QDate::currentDate();
+    if (options.clockStart) {
+        const CivilDate date = civilDateOf(dayNumberOfTime(clock.now()));
+        day = QDate(date.year, date.month, date.day);
+    }
     while (day.dayOfWeek() > 5)
         day = day.addDays(-1);
     return day;
@@ -38,8 +43,10 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
       options_(options),
       log_(log),
       accounts_(options.accounts),
-      universe_(options.taiwan, options.seed),
-      lists_(universe_, options.emptyLists, announcedVersion(), tradingDay()),
+      clock_(options.clockStart, options.clockSpeed),
+      universe_(options.taiwan, options.seed, options.instruments),
+      market_(options.seed, options.taiwan),
+      lists_(universe_, options.emptyLists, announcedVersion(), tradingDay(options, clock_)),
       stockTable_(stockTableReplies(universe_, options.stockTable)),
       web_(options.taiwan, log)
 {
@@ -47,6 +54,8 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
     environment_.universe = &universe_;
     environment_.lists = &lists_;
     environment_.stockTable = &stockTable_;
+    environment_.market = &market_;
+    environment_.clock = &clock_;
     environment_.accounts = &accounts_;
     environment_.log = &log_;
     environment_.corruptPending = options_.corruptPayloadOnce;

@@ -6,9 +6,11 @@
 #include "account_book.h"
 #include "client_session.h"
 #include "instrument_universe.h"
+#include "market_simulator.h"
 #include "request_log.h"
 #include "server_lists.h"
 #include "server_options.h"
+#include "simulated_clock.h"
 #include "web_pages.h"
 
 #include <QObject>
@@ -37,7 +39,9 @@ private:
     ServerOptions options_;
     RequestLog& log_;
     AccountBook accounts_;
+    SimulatedClock clock_;
     InstrumentUniverse universe_;
+    MarketSimulator market_;
     ServerLists lists_;
     std::vector<StockTableReply> stockTable_;
     SessionEnvironment environment_;

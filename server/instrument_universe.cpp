@@ -62,6 +62,14 @@ constexpr const char16_t* kChinaIndexThemes[] = {
     u"国企", u"央企", u"创新", u"低波", u"等权", u"全指", u"精选", u"优势", u"高贝", u"基本",
 };
 
+// Shares that are always present, whatever the seed; a smaller universe
+// (--instruments) never drops them.
+constexpr int kShanghaiAnchors[] = {600000, 600036, 600519, 601318};
+constexpr int kShenzhenAnchors[] = {1, 2, 858, 2594};
+constexpr int kChiNextAnchors[] = {300750};
+constexpr int kListedAnchors[] = {1101, 1216, 1301, 2002, 2317, 2330, 2412, 2454, 2881, 2882};
+constexpr int kOverTheCounterAnchors[] = {3105, 5347, 6488, 8069};
+
 struct Product {
     const char* code;       // two letters after the exchange number
     const char16_t* name;
@@ -182,7 +190,7 @@ quint32 tableLength(const char16_t* table)
 // which are always present. Selection sampling: one draw per candidate until
 // enough are taken, each kept with probability needed / remaining.
 std::vector<int> sample(SeededRandom& random, const std::vector<int>& candidates, int count,
-                        std::initializer_list<int> anchors = {})
+                        std::span<const int> anchors)
 {
     std::vector<int> chosen(anchors.begin(), anchors.end());
     int needed = count;
@@ -196,6 +204,12 @@ std::vector<int> sample(SeededRandom& random, const std::vector<int>& candidates
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
     return chosen;
+}
+
+std::vector<int> sample(SeededRandom& random, const std::vector<int>& candidates, int count,
+                        std::initializer_list<int> anchors = {})
+{
+    return sample(random, candidates, count, std::span<const int>(anchors.begin(), anchors.size()));
 }
 
 std::vector<int> range(int low, int high)
@@ -281,12 +295,16 @@ uint8_t prefixByteFor(uint16_t kind, uint8_t market)
     }
 }
 
-InstrumentUniverse::InstrumentUniverse(bool taiwan, quint32 seed) : taiwan_(taiwan), seed_(seed)
+InstrumentUniverse::InstrumentUniverse(bool taiwan, quint32 seed, int size) : taiwan_(taiwan), seed_(seed)
 {
     if (taiwan_)
         buildTaiwan();
     else
         buildChina();
+    if (size > 0 && static_cast<size_t>(size) > instruments_.size())
+        addExtras(static_cast<size_t>(size) - instruments_.size());
+    else if (size > 0)
+        dropShares(instruments_.size() - static_cast<size_t>(size));
     // China keys begin with a prefix byte that rises with kind and market,
     // so a plain byte order groups them as the terminal's run sort expects.
     // Taiwan keys have none: order by kind, foreign instruments by market.
@@ -364,7 +382,7 @@ void InstrumentUniverse::buildChina()
 
     // Shanghai.
     indices(kKindShanghai, sample(random, range(1, 999), 30, {1, 16, 300}), QStringLiteral("沪"));
-    companies(kKindShanghai, kBoardA, 2, sample(random, range(600000, 603999), 1450, {600000, 600036, 600519, 601318}),
+    companies(kKindShanghai, kBoardA, 2, sample(random, range(600000, 603999), 1450, kShanghaiAnchors),
               {});
     companies(kKindShanghai, kBoardB, 3, sample(random, range(900901, 900960), 48), QStringLiteral("B股"));
     std::vector<int> shanghaiFunds = range(500001, 500099);
@@ -378,8 +396,8 @@ void InstrumentUniverse::buildChina()
 
     // Shenzhen.
     indices(kKindShenzhen, sample(random, range(399001, 399999), 35, {399001, 399006}), QStringLiteral("深"));
-    companies(kKindShenzhen, kBoardA, 2, sample(random, range(1, 2999), 1100, {1, 2, 858, 2594}), {});
-    companies(kKindShenzhen, kBoardA, 2, sample(random, range(300001, 300999), 650, {300750}), {});
+    companies(kKindShenzhen, kBoardA, 2, sample(random, range(1, 2999), 1100, kShenzhenAnchors), {});
+    companies(kKindShenzhen, kBoardA, 2, sample(random, range(300001, 300999), 650, kChiNextAnchors), {});
     companies(kKindShenzhen, kBoardB, 2, sample(random, range(200001, 200999), 45), QStringLiteral("B股"));
     companies(kKindShenzhen, kBoardFund, 3, sample(random, range(150001, 159999), 100), QStringLiteral("LOF"));
     plain(kKindShenzhen, kBoardBond, 2, sample(random, range(100001, 109999), 40), QStringLiteral("深债"));
@@ -438,9 +456,8 @@ void InstrumentUniverse::buildTaiwan()
     std::vector<int> otcPool;
     for (int code = 3000; code <= 9958; ++code)
         ((code / 100) % 3 == 0 ? listedPool : otcPool).push_back(code);
-    const std::vector<int> listed = sample(random, listedPool, 1040,
-                                           {1101, 1216, 1301, 2002, 2317, 2330, 2412, 2454, 2881, 2882});
-    const std::vector<int> otc = sample(random, otcPool, 900, {3105, 5347, 6488, 8069});
+    const std::vector<int> listed = sample(random, listedPool, 1040, kListedAnchors);
+    const std::vector<int> otc = sample(random, otcPool, 900, kOverTheCounterAnchors);
     const auto stocks = [&](uint16_t kind, const std::vector<int>& codes) {
         for (const int code : codes) {
             int classNo = 0;
@@ -460,6 +477,123 @@ void InstrumentUniverse::buildTaiwan()
     fixed(kKindTaiwanIndex, kTaiwanIndexProducts);
     fixed(kKindIndexAbroad, kTaiwanAbroad);
     fixed(kKindForeign, kForeign);
+}
+
+namespace {
+
+// Where the extra instruments of a larger universe come from, in order: the
+// unused codes of each range, lowest first. headText: a plain name (text and
+// the code's last four digits); none: a company name, or a warrant name.
+struct ExtraRange {
+    uint16_t kind;
+    uint8_t market;   // 0xFF: the Taiwan category of the code
+    int low;
+    int high;
+    int width;
+    const char16_t* headText;
+    bool warrant;
+};
+
+constexpr uint8_t kCategoryOfCode = 0xFF;
+
+constexpr ExtraRange kChinaExtras[] = {
+    {kKindShanghai, kBoardA, 600000, 603999, 6, nullptr, false},
+    {kKindShanghai, kBoardA, 605000, 605999, 6, nullptr, false},
+    {kKindShanghai, kBoardA, 688000, 689999, 6, nullptr, false},
+    {kKindShenzhen, kBoardA, 1, 3999, 6, nullptr, false},
+    {kKindShenzhen, kBoardA, 300001, 301999, 6, nullptr, false},
+    {kKindShanghai, kBoardBond, 10001, 19999, 6, u"国债", false},
+    {kKindShenzhen, kBoardBond, 100001, 109999, 6, u"深债", false},
+};
+
+constexpr ExtraRange kTaiwanExtras[] = {
+    {kKindListed, kCategoryOfCode, 1101, 9958, 4, nullptr, false},
+    {kKindOverTheCounter, kCategoryOfCode, 3000, 9958, 4, nullptr, false},
+    {kKindListed, 20, 30000, 89999, 6, nullptr, true},
+};
+
+// The code ranges of the Taiwan boards: listed stocks are 1101-2999 and the
+// hundreds of 3000-9958 divisible by 3; the other hundreds are over the counter.
+bool inTaiwanBoard(uint16_t kind, int code)
+{
+    if (code < 3000)
+        return kind == kKindListed && code >= 1101;
+    const bool listedHundred = (code / 100) % 3 == 0;
+    return kind == kKindListed ? listedHundred : !listedHundred;
+}
+
+bool isAnchor(uint16_t kind, int code)
+{
+    const auto in = [code](std::span<const int> anchors) {
+        return std::find(anchors.begin(), anchors.end(), code) != anchors.end();
+    };
+    switch (kind) {
+    case kKindShanghai: return in(kShanghaiAnchors);
+    case kKindShenzhen: return in(kShenzhenAnchors) || in(kChiNextAnchors);
+    case kKindListed: return in(kListedAnchors);
+    case kKindOverTheCounter: return in(kOverTheCounterAnchors);
+    default: return false;
+    }
+}
+
+} // namespace
+
+void InstrumentUniverse::addExtras(size_t count)
+{
+    // A stream of its own, so the seed's universe stays as it is.
+    SeededRandom random(seed_, 0xE7A5);
+    NameMaker names(random, taiwan_);
+    const CodePage page = codePage();
+    QSet<QByteArray> used;
+    for (const Instrument& instrument : instruments_)
+        used.insert(QByteArray::number(instrument.kind) + ':' + instrument.rawCode);
+    const std::span<const ExtraRange> ranges = taiwan_ ? std::span<const ExtraRange>(kTaiwanExtras)
+                                                       : std::span<const ExtraRange>(kChinaExtras);
+    for (const ExtraRange& range : ranges) {
+        for (int code = range.low; code <= range.high && count > 0; ++code) {
+            if (taiwan_ && !range.warrant && !inTaiwanBoard(range.kind, code))
+                continue;
+            const QByteArray rawCode = digits(code, range.width);
+            if (used.contains(QByteArray::number(range.kind) + ':' + rawCode))
+                continue;
+            int classNo = 0;
+            QString name;
+            if (range.headText != nullptr)
+                name = QString::fromUtf16(range.headText) + QString::number(code % 10000).rightJustified(4, u'0');
+            else if (range.warrant)
+                name = names.stem() + QStringLiteral("購") + QString::number(code % 100).rightJustified(2, u'0');
+            else
+                name = names.company(classNo);
+            const uint8_t market = range.market == kCategoryOfCode ? taiwanCategory(code) : range.market;
+            const bool share = !taiwan_ && market == kBoardA;
+            add(Instrument{range.kind, market, static_cast<uint8_t>(share ? classNo : 0), 2, rawCode, {},
+                           encodeCodePage(name, page)});
+            --count;
+        }
+    }
+}
+
+void InstrumentUniverse::dropShares(size_t count)
+{
+    // The drawn shares go, last built first; everything else stays.
+    std::vector<bool> drop(instruments_.size(), false);
+    for (size_t i = instruments_.size(); i-- > 0 && count > 0;) {
+        const Instrument& instrument = instruments_[i];
+        const bool share = taiwan_ ? instrument.kind == kKindListed || instrument.kind == kKindOverTheCounter
+                                   : (instrument.kind == kKindShanghai || instrument.kind == kKindShenzhen)
+                                         && instrument.market == kBoardA;
+        if (share && !isAnchor(instrument.kind, instrument.rawCode.toInt())) {
+            drop[i] = true;
+            --count;
+        }
+    }
+    std::vector<Instrument> kept;
+    kept.reserve(instruments_.size());
+    for (size_t i = 0; i < instruments_.size(); ++i) {
+        if (!drop[i])
+            kept.push_back(std::move(instruments_[i]));
+    }
+    instruments_ = std::move(kept);
 }
 
 const Instrument* InstrumentUniverse::find(QByteArrayView code) const

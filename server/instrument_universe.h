@@ -74,7 +74,10 @@ uint8_t prefixByteFor(uint16_t kind, uint8_t market);
 
 class InstrumentUniverse {
 public:
-    InstrumentUniverse(bool taiwan, quint32 seed);
+    // size > 0 makes the universe that large: more shares (and in Taiwan
+    // warrants) from the unused codes of their ranges, or fewer drawn shares;
+    // the instruments that are always present stay. 0 keeps the seed's.
+    InstrumentUniverse(bool taiwan, quint32 seed, int size = 0);
 
     bool taiwan() const { return taiwan_; }
     quint32 seed() const { return seed_; }
@@ -100,6 +103,8 @@ public:
 private:
     void buildChina();
     void buildTaiwan();
+    void addExtras(size_t count);
+    void dropShares(size_t count);
     void add(Instrument instrument);
 
     bool taiwan_;

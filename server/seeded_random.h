@@ -35,6 +35,9 @@ public:
 
     bool percent(int chance) { return static_cast<int>(below(100)) < chance; }
 
+    // The whole state: SeededRandom(state()) continues this sequence.
+    quint64 state() const { return state_; }
+
 private:
     quint64 state_;
 };

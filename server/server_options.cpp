@@ -1,6 +1,7 @@
 #include "server_options.h"
 
 #include "config/account_check.h"
+#include "simulated_clock.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr qint64 kMaxAccountsFileBytes = 1 << 20;
 constexpr int kMaxPopupIntervalSeconds = 86400;
+constexpr qint64 kMaxClockSpeed = 1'000'000;
+constexpr int kMaxInstruments = 100'000;
 
 // An account the terminal could log in with: its name and password rules.
 bool validAccount(const Account& account, QString& error)
@@ -143,11 +146,35 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                    QStringLiteral("Send every reply one byte per write."));
     const QCommandLineOption corrupt(QStringLiteral("corrupt-payload-once"),
                                      QStringLiteral("Corrupt the first compressed reply after a login."));
+    const QCommandLineOption clock(QStringLiteral("clock"),
+                                   QStringLiteral("Simulated market time at start, exchange-local (UTC+8): "
+                                                  "YYYY-MM-DDTHH:MM[:SS], years 2000-2037. Default: now."),
+                                   QStringLiteral("time"));
+    const QCommandLineOption clockSpeed(QStringLiteral("clock-speed"),
+                                        QStringLiteral("Simulated seconds per real second (0 stops the clock, at most "
+                                                       "1000000)."),
+                                        QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption instruments(QStringLiteral("instruments"),
+                                         QStringLiteral("Number of instruments in the universe (more or fewer drawn "
+                                                        "shares). Default: the seed's universe."),
+                                         QStringLiteral("n"));
+    const QCommandLineOption dayForm(QStringLiteral("day-form"),
+                                     QStringLiteral("Day series form: binary (replies 2, 14, 9, 105), letter (109/100, "
+                                                    "109/101) or tagged (109/10, 109/12)."),
+                                     QStringLiteral("form"), QStringLiteral("binary"));
+    const QCommandLineOption dayHistory(QStringLiteral("day-history"),
+                                        QStringLiteral("Older day bars: tagged (109/11) or comma (109/1)."),
+                                        QStringLiteral("form"), QStringLiteral("tagged"));
+    const QCommandLineOption secondMinutePeriod(QStringLiteral("second-minute-period"),
+                                                QStringLiteral("Answer minute requests of this period (1-60) as the "
+                                                               "second minute page (replies 17, 19, 107)."),
+                                                QStringLiteral("minutes"));
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
     parser.addOptions({help, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
                        dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
-                       silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin});
+                       silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
+                       instruments, dayForm, dayHistory, secondMinutePeriod});
     result.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -219,6 +246,56 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         return result;
     }
     options.emptyLists = parser.isSet(emptyLists);
+
+    if (parser.isSet(clock)) {
+        options.clockStart = parseClockText(parser.value(clock));
+        if (!options.clockStart) {
+            result.error = QStringLiteral("--clock must be YYYY-MM-DDTHH:MM[:SS] in 2000-2037");
+            return result;
+        }
+    }
+    bool speedOk = false;
+    options.clockSpeed = parser.value(clockSpeed).toLongLong(&speedOk, 10);
+    if (!speedOk || options.clockSpeed < 0 || options.clockSpeed > kMaxClockSpeed) {
+        result.error = QStringLiteral("--clock-speed must be 0-1000000");
+        return result;
+    }
+    if (parser.isSet(instruments)) {
+        bool ok = false;
+        options.instruments = parser.value(instruments).toInt(&ok, 10);
+        if (!ok || options.instruments < 1 || options.instruments > kMaxInstruments) {
+            result.error = QStringLiteral("--instruments must be 1-100000");
+            return result;
+        }
+    }
+    const QString dayFormName = parser.value(dayForm).toLower();
+    if (dayFormName == QLatin1String("binary")) {
+        options.dayForm = DayLoadForm::Binary;
+    } else if (dayFormName == QLatin1String("letter")) {
+        options.dayForm = DayLoadForm::Letter;
+    } else if (dayFormName == QLatin1String("tagged")) {
+        options.dayForm = DayLoadForm::Tagged;
+    } else {
+        result.error = QStringLiteral("--day-form must be binary, letter or tagged");
+        return result;
+    }
+    const QString historyName = parser.value(dayHistory).toLower();
+    if (historyName == QLatin1String("tagged")) {
+        options.dayHistory = DayHistoryForm::Tagged;
+    } else if (historyName == QLatin1String("comma")) {
+        options.dayHistory = DayHistoryForm::Comma;
+    } else {
+        result.error = QStringLiteral("--day-history must be tagged or comma");
+        return result;
+    }
+    if (parser.isSet(secondMinutePeriod)) {
+        bool ok = false;
+        options.secondMinutePeriod = parser.value(secondMinutePeriod).toInt(&ok, 10);
+        if (!ok || options.secondMinutePeriod < 1 || options.secondMinutePeriod > 60) {
+            result.error = QStringLiteral("--second-minute-period must be 1-60");
+            return result;
+        }
+    }
 
     if (parser.isSet(accountsFile)) {
         QFile file(parser.value(accountsFile));

@@ -2,6 +2,7 @@
 // The demo server's command line: where it listens, whom it lets in, how it
 // speaks, and the scripted faults end-to-end tests ask for.
 #include "codec/scramble_keys.h"
+#include "feed_forms.h"
 #include "link/reply_payload.h"
 #include "stock_table_replies.h"
 #include "text/code_page.h"
@@ -36,6 +37,15 @@ struct ServerOptions {
 
     bool popups = false;                      // pop-up texts after a login
     int popupIntervalSeconds = 30;            // then again this often; 0: once
+
+    // The simulated market's clock: exchange-local seconds since 1970 at
+    // start (nothing: the wall clock), and simulated seconds per real second.
+    std::optional<qint64> clockStart;
+    qint64 clockSpeed = 1;
+    int instruments = 0;                      // universe size; 0: as built from the seed
+    DayLoadForm dayForm = DayLoadForm::Binary;
+    DayHistoryForm dayHistory = DayHistoryForm::Tagged;
+    int secondMinutePeriod = 0;               // minute requests of this period go to the second page; 0 none
 
     bool afterHours = false;                  // login answer says "after hours"
     bool refuseLogin = false;

@@ -1,0 +1,100 @@
+// The instrument universe: the seed's universe never changes (tests and
+// cache files depend on its exact bytes), and --instruments scales it.
+#include "instrument_universe.h"
+#include "stock_table_replies.h"
+
+#include <QCryptographicHash>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qdx {
+namespace {
+
+QByteArray tableDigest(const InstrumentUniverse& universe)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (const StockTableReply& part : stockTableReplies(universe, StockTableForm::Long))
+        hash.addData(part.payload);
+    return hash.result().toHex();
+}
+
+TEST(InstrumentUniverseTest, TheSeedsUniverseIsUnchanged)
+{
+    // The long-form stock table as the server sent it before the universe
+    // could be scaled.
+    EXPECT_EQ(tableDigest(InstrumentUniverse(false, 1)), "e50b110b1adbbc6987664fdee83fd549");
+    EXPECT_EQ(tableDigest(InstrumentUniverse(true, 1)), "93f5dfc70ffda47f494905d1745517e1");
+    EXPECT_EQ(tableDigest(InstrumentUniverse(false, 1, 0)), tableDigest(InstrumentUniverse(false, 1)));
+}
+
+void expectWellFormed(const InstrumentUniverse& universe)
+{
+    std::vector<QByteArray> keys;
+    for (const Instrument& instrument : universe.instruments())
+        keys.push_back(instrument.code);
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 1; i < keys.size(); ++i) {
+        // Sorted, a key that is a prefix of another sits right before one of them.
+        ASSERT_FALSE(keys[i].startsWith(keys[i - 1])) << keys[i - 1].toHex().constData() << ' '
+                                                      << keys[i].toHex().constData();
+    }
+    for (const StockTableReply& part : stockTableReplies(universe, StockTableForm::Long))
+        ASSERT_LE(part.payload.size(), kMaxStockTablePartBytes);
+}
+
+TEST(InstrumentUniverseTest, ScalesUpWithUnusedCodesAndKeepsEveryInstrument)
+{
+    for (const bool taiwan : {false, true}) {
+        SCOPED_TRACE(taiwan);
+        const InstrumentUniverse base(taiwan, 1);
+        const InstrumentUniverse large(taiwan, 1, 20000);
+        ASSERT_EQ(large.instruments().size(), 20000u);
+        expectWellFormed(large);
+        for (const Instrument& instrument : base.instruments()) {
+            const Instrument* same = large.find(instrument.code);
+            ASSERT_NE(same, nullptr) << instrument.code.toHex().constData();
+            EXPECT_EQ(same->name, instrument.name);
+            EXPECT_EQ(same->classNo, instrument.classNo);
+        }
+        // The same size from the same seed is the same universe.
+        EXPECT_EQ(tableDigest(InstrumentUniverse(taiwan, 1, 20000)), tableDigest(large));
+    }
+    // Taiwan runs out of four-digit stock codes and goes on with warrants.
+    const InstrumentUniverse taiwan(true, 1, 20000);
+    EXPECT_NE(taiwan.find("030000"), nullptr);
+}
+
+TEST(InstrumentUniverseTest, ScalesDownByDrawnSharesOnly)
+{
+    struct Case {
+        bool taiwan;
+        int size;
+        const char* anchor;
+    };
+    const Case cases[] = {{false, 2000, "1601318"}, {true, 500, "8069"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const InstrumentUniverse base(c.taiwan, 1);
+        const InstrumentUniverse small(c.taiwan, 1, c.size);
+        ASSERT_EQ(small.instruments().size(), static_cast<size_t>(c.size));
+        expectWellFormed(small);
+        EXPECT_NE(small.find(c.anchor), nullptr);
+        // Everything that is not a drawn share stays.
+        for (const Instrument& instrument : base.instruments()) {
+            const bool share = c.taiwan ? instrument.kind == kKindListed || instrument.kind == kKindOverTheCounter
+                                        : instrument.market == kBoardA
+                                              && (instrument.kind == kKindShanghai || instrument.kind == kKindShenzhen);
+            if (!share) {
+                EXPECT_NE(small.find(instrument.code), nullptr);
+            }
+        }
+    }
+    // Below what always stays, the universe keeps what it must.
+    const InstrumentUniverse tiny(true, 1, 1);
+    EXPECT_GT(tiny.instruments().size(), 1u);
+    EXPECT_NE(tiny.find("2330"), nullptr);
+}
+
+} // namespace
+} // namespace qdx
