@@ -64,9 +64,13 @@ QByteArray pageHtml(const Page& page, bool taiwan)
 {
     const QByteArray title = taiwan ? page.traditionalTitle : page.simplifiedTitle;
     const QByteArray text = taiwan ? page.traditionalBody : page.simplifiedBody;
-    return "<!DOCTYPE html>\n<html lang=\"" + QByteArray(taiwan ? "zh-TW" : "zh-CN")
-           + "\"><head><meta charset=\"utf-8\"><title>" + title + "</title></head>\n<body><h1>" + title
-           + "</h1><p>" + text + "</p></body></html>\n";
+    const QByteArray head = "<!DOCTYPE html>\n<html lang=\"" + QByteArray(taiwan ? "zh-TW" : "zh-CN")
+                            + "\"><head><meta charset=\"utf-8\"><title>" + title + "</title></head>\n";
+    // The news bar is one line high: a heading would not fit it.
+    if (qstrcmp(page.path, "/news") == 0)
+        return head + "<body style=\"margin:2px 6px;font-size:13px;white-space:nowrap\"><b>" + title
+               + "</b>　" + text + "</body></html>\n";
+    return head + "<body><h1>" + title + "</h1><p>" + text + "</p></body></html>\n";
 }
 
 QByteArray errorResponse(int status)
