@@ -2,13 +2,12 @@
 
 #include "charts/bar_cache_name.h"
 #include "charts/day_labels.h"
+#include "files/atomic_file.h"
 #include "market/stock_table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -16,8 +15,6 @@
 namespace qdx {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDayCache, "qdx.charts.daycache")
 
 const QString kDayDirectory = QStringLiteral("DAY");
 
@@ -54,26 +51,7 @@ bool saveDayCache(const QString& workDir, const DaySeries& series)
     const QString path = dayCachePath(workDir, series.header.stock);
     if (path.isEmpty())
         return false;
-    if (!QDir(workDir).mkpath(kDayDirectory)) {
-        qCWarning(lcDayCache).noquote() << "cannot create" << QDir(workDir).filePath(kDayDirectory);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDayCache).noquote() << "cannot write" << path << file.errorString();
-        return false;
-    }
-    const QByteArray bytes = dayCacheBytes(series);
-    if (file.write(bytes) != bytes.size()) {
-        qCWarning(lcDayCache).noquote() << "cannot write" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qCWarning(lcDayCache).noquote() << "cannot save" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, dayCacheBytes(series), true);
 }
 
 bool applyDayCacheBytes(DaySeries& series, QByteArrayView content, Region region)

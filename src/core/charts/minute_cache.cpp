@@ -2,24 +2,17 @@
 
 #include "charts/bar_cache_name.h"
 #include "charts/bar_math.h"
+#include "files/atomic_file.h"
 #include "market/stock_table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
 
 namespace qdx {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcMinuteCache, "qdx.charts.minutecache")
-
-} // namespace
 
 QString minuteCachePath(const QString& workDir, int period, const STOCK_NAME& stock)
 {
@@ -70,23 +63,7 @@ bool SaveMinuteCache(const MinuteSeries& series, const QString& workDir)
     const QString path = minuteCachePath(workDir, series.period, series.header.stock);
     if (path.isEmpty())
         return false;
-    const QString directory = QFileInfo(path).path();
-    if (!QDir().mkpath(directory)) {
-        qCWarning(lcMinuteCache).noquote() << "cannot create" << directory;
-        return false;
-    }
-    const QByteArray bytes = encodeMinuteCache(series);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qCWarning(lcMinuteCache).noquote() << "cannot write" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qCWarning(lcMinuteCache).noquote() << "cannot save" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, encodeMinuteCache(series), true);
 }
 
 MinuteCacheLoad LoadMinuteCache(MinuteSeries& series, QByteArrayView code, const StockTable& table,

@@ -1,19 +1,16 @@
 #include "files/cache_file.h"
 
 #include "codec/byte_scrambler.h"
+#include "files/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <span>
 
 namespace qdx {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCacheFile, "qdx.files.cache")
 
 std::span<std::byte> bytesOf(QByteArray& data)
 {
@@ -26,21 +23,7 @@ bool writeCacheFile(const QString& path, QByteArrayView payload, AddXorKey key)
 {
     QByteArray scrambled = payload.toByteArray();
     scrambleAddXor(bytesOf(scrambled), key);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcCacheFile).noquote() << "cannot write" << path << file.errorString();
-        return false;
-    }
-    if (file.write(scrambled) != scrambled.size()) {
-        qCWarning(lcCacheFile).noquote() << "cannot write" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qCWarning(lcCacheFile).noquote() << "cannot save" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, scrambled);
 }
 
 std::optional<QByteArray> readCacheFile(const QString& path, AddXorKey key,
