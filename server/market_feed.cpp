@@ -226,9 +226,7 @@ std::vector<FeedReply> MarketFeed::minuteLoad(MinuteSubscription& subscription, 
 
 FeedAnswer MarketFeed::clearContent(QByteArrayView text)
 {
-    // "ClearContent;tag;", also with the two-letter brand and a blank in front.
-    const std::vector<QByteArrayView> parts =
-        fields(text.size() > 3 && text[2] == ' ' && text.sliced(3).startsWith("ClearContent") ? text.sliced(3) : text);
+    const std::vector<QByteArrayView> parts = fields(text);
     const std::optional<int> tag = parts.size() >= 2 && parts[0] == "ClearContent" ? integer(parts[1], 0, kMaxTag)
                                                                                    : std::nullopt;
     if (!tag)

@@ -53,7 +53,7 @@ private Q_SLOTS:
         client.send(24, "RBSdemo,demo");
         QTRY_VERIFY_WITH_TIMEOUT(client.count(0) == 1, kTimeoutMs);
         // The long-form stock table names the instruments the charts show.
-        client.send(27, "RB AllStock");
+        client.send(27, "AllStock");
         StockTable table;
         const auto tableArrived = [&] {
             StockLoadOptions options;
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(minute.count(), minuteCount);
 
         // Closing the window stops the pushes for its tag.
-        client.send(255, "RB ClearContent;0;");
+        client.send(255, "ClearContent;0;");
         QTest::qWait(1500);
         mark = client.replies().size();
         QTest::qWait(2500);

@@ -200,8 +200,8 @@ TEST_F(MarketFeedTest, LiveTailsWhileTheMarketTrades)
     EXPECT_EQ(textFormHead(pushed[1].payload), std::make_pair(2, qint32(dayNumberOf(2026, 12, 15) * kSecondsPerDay)));
     EXPECT_EQ(typesOf(f.poll(at(2026, 12, 15, 9, 30, 7))), (std::vector<uint8_t>{105, 106}));
 
-    // Closing the window stops everything for its tag; the brand prefix is optional.
-    EXPECT_EQ(f.clearContent("RB ClearContent;3;").logText, "3");
+    // Closing another window leaves this one's subscriptions; closing it stops everything.
+    EXPECT_EQ(f.clearContent("ClearContent;3;").logText, "3");
     EXPECT_TRUE(f.hasSubscriptions());
     EXPECT_EQ(f.clearContent("ClearContent;0;").logText, "0");
     EXPECT_FALSE(f.hasSubscriptions());
