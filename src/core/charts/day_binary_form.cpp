@@ -70,10 +70,8 @@ DayFormResult applyDayBinaryForm(DaySeries& series, QByteArrayView payload, cons
         return result;
     }
 
-    SeriesHeader newHeader;
-    newHeader.stock = *stock;
-    newHeader.setDecimals(static_cast<int>(std::clamp<int64_t>(*decimals, -1, 9)));
-    newHeader.firstVisible = 0;
+    // A new header: the view starts at the first bar.
+    SeriesHeader newHeader = headerForShown(SeriesHeader{}, *stock, *decimals);
     newHeader.flags = deriveCodeFlags(newHeader.stock, context.region);
     const DayLabelStyle labels = slashLabelStyle(context.region, newHeader.flags);
 

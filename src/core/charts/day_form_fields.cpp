@@ -118,4 +118,12 @@ void setDayState(K_DAY_BAR& bar, QByteArrayView text)
     setBarText(bar.state, text);
 }
 
+SeriesHeader headerForShown(const SeriesHeader& current, const STOCK_NAME& shown, int64_t decimals)
+{
+    SeriesHeader header = current;
+    header.stock = shown;
+    header.setDecimals(static_cast<int>(std::clamp<int64_t>(decimals, -1, 9)));
+    return header;
+}
+
 } // namespace qdx

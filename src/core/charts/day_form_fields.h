@@ -1,12 +1,17 @@
 #pragma once
 // The text pieces the day payload forms share: separator-split fields,
 // numbers read the way the peer writes them, and the instrument checks.
+#include "charts/day_labels.h"
 #include "charts/k_day_bar.h"
+#include "charts/series_header.h"
+#include "codec/byte_reader.h"
 #include "market/stock_name.h"
 
 #include <QByteArrayView>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace qdx {
 
@@ -42,5 +47,37 @@ bool sameKindAndRawCode(QByteArrayView kindText, QByteArrayView rawCode, const S
 
 // The server's state code of a day bar: at most 7 bytes, NUL-terminated.
 void setDayState(K_DAY_BAR& bar, QByteArrayView text);
+
+// The header a text form gives a series: the shown instrument and the
+// form's price decimals (clamped), the rest of the current header kept.
+SeriesHeader headerForShown(const SeriesHeader& current, const STOCK_NAME& shown, int64_t decimals);
+
+enum class ItemBarsRead { complete, ended, malformed };
+
+// The bars of the letter and tagged forms, up to wanted of them: each an i32
+// time (labelled here) and an item list up to ';' that parseItems(bar,
+// items) reads, returning false for a malformed item. Stops, keeping what it
+// read, when the bytes end first.
+template <typename ParseItems>
+ItemBarsRead readItemBars(ByteReader& reader, int64_t wanted, const DayLabelStyle& labels,
+                          std::vector<K_DAY_BAR>& out, ParseItems parseItems)
+{
+    out.reserve(textBarCapacity(reader.rest(), wanted));
+    while (static_cast<int64_t>(out.size()) < wanted) {
+        int32_t time = 0;
+        QByteArrayView items;
+        if (!reader.readI32(time))
+            return ItemBarsRead::ended;
+        if (!reader.readToken(';', items))
+            return ItemBarsRead::ended;
+        K_DAY_BAR bar;
+        bar.time = time;
+        writeDayLabel(bar.dateText, time, labels);
+        if (!parseItems(bar, items))
+            return ItemBarsRead::malformed;
+        out.push_back(bar);
+    }
+    return ItemBarsRead::complete;
+}
 
 } // namespace qdx

@@ -113,37 +113,18 @@ DayFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, cons
     if (!context.shown || !sameKindAndRawCode(kind, rawCode, *context.shown))
         return result;
 
-    SeriesHeader newHeader = series.header;
-    newHeader.stock = *context.shown;
-    newHeader.setDecimals(static_cast<int>(std::clamp<int64_t>(*decimals, -1, 9)));
+    const SeriesHeader newHeader = headerForShown(series.header, *context.shown, *decimals);
     const double scale = newHeader.scale();
-    const DayLabelStyle labels = separatorLabelStyle(context);
 
     // Parse everything first: a bad number anywhere leaves the series as it was.
     std::vector<K_DAY_BAR> parsed;
-    parsed.reserve(textBarCapacity(reader.rest(), *n));
-    const int64_t wanted = *n;
-    bool complete = true;
-    while (static_cast<int64_t>(parsed.size()) < wanted) {
-        K_DAY_BAR bar;
-        QByteArrayView items;
-        if (reader.remaining() < 4) {
-            complete = false;
-            break;
-        }
-        int32_t time = 0;
-        reader.readI32(time);
-        if (!reader.readToken(';', items)) {
-            complete = false;
-            break;
-        }
-        bar.time = time;
-        writeDayLabel(bar.dateText, time, labels);
-        if (parseItems(bar, items, scale) == BarParse::malformed) {
-            result.status = DayFormStatus::Malformed;
-            return result;
-        }
-        parsed.push_back(bar);
+    const ItemBarsRead read = readItemBars(reader, *n, separatorLabelStyle(context), parsed,
+                                           [scale](K_DAY_BAR& bar, QByteArrayView items) {
+                                               return parseItems(bar, items, scale) == BarParse::ok;
+                                           });
+    if (read == ItemBarsRead::malformed) {
+        result.status = DayFormStatus::Malformed;
+        return result;
     }
 
     series.header = newHeader;
@@ -168,7 +149,7 @@ DayFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, cons
             ++result.barsApplied;
         ++index;
     }
-    result.status = complete ? DayFormStatus::Applied : DayFormStatus::Partial;
+    result.status = read == ItemBarsRead::complete ? DayFormStatus::Applied : DayFormStatus::Partial;
     return result;
 }
 

@@ -131,38 +131,19 @@ DayFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, cons
             return result;
     }
 
-    SeriesHeader newHeader = series.header;
-    newHeader.stock = *context.shown;
-    newHeader.setDecimals(static_cast<int>(std::clamp<int64_t>(*decimals, -1, 9)));
+    const SeriesHeader newHeader = headerForShown(series.header, *context.shown, *decimals);
     const double scale = newHeader.scale();
-    const DayLabelStyle labels = separatorLabelStyle(context);
-
-    std::vector<K_DAY_BAR> parsed;
-    parsed.reserve(textBarCapacity(reader.rest(), *n));
     const int64_t wanted = std::min<int64_t>(*n, DaySeries::kMaxBars);
-    bool complete = true;
-    while (static_cast<int64_t>(parsed.size()) < wanted) {
-        if (reader.remaining() < 4) {
-            complete = false;
-            break;
-        }
-        int32_t time = 0;
-        reader.readI32(time);
-        QByteArrayView items;
-        if (!reader.readToken(';', items)) {
-            complete = false;
-            break;
-        }
-        K_DAY_BAR bar;
-        bar.time = time;
-        writeDayLabel(bar.dateText, time, labels);
-        if (parseItems(bar, items, scale) == BarParse::malformed) {
-            result.status = DayFormStatus::Malformed;
-            return result;
-        }
-        parsed.push_back(bar);
+    std::vector<K_DAY_BAR> parsed;
+    const ItemBarsRead read = readItemBars(reader, wanted, separatorLabelStyle(context), parsed,
+                                           [scale](K_DAY_BAR& bar, QByteArrayView items) {
+                                               return parseItems(bar, items, scale) == BarParse::ok;
+                                           });
+    if (read == ItemBarsRead::malformed) {
+        result.status = DayFormStatus::Malformed;
+        return result;
     }
-    result.status = complete ? DayFormStatus::Applied : DayFormStatus::Partial;
+    result.status = read == ItemBarsRead::complete ? DayFormStatus::Applied : DayFormStatus::Partial;
 
     series.header = newHeader;
     switch (firstByte) {
