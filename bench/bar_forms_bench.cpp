@@ -14,26 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
 
 namespace qdx {
 namespace {
 
 enum BarForm { kLetter, kComma, kEnergy, kSignals, kFormCount };
-
-STOCK_NAME stockOf(const Instrument& instrument)
-{
-    STOCK_NAME stock;
-    stock.setCode(instrument.code);
-    stock.setRawCode(instrument.rawCode);
-    stock.setName(instrument.name);
-    stock.kind = instrument.kind;
-    stock.market = instrument.market;
-    stock.decimals = instrument.decimals;
-    stock.priceScale = static_cast<uint32_t>(std::pow(10, instrument.decimals));
-    return stock;
-}
 
 // The generated days repeated, each copy later than the one before, then
 // cut to the most days whose form still fits the expansion limit; the
@@ -80,7 +66,7 @@ struct Fixture {
     {
         const Instrument* instrument = universe.find(QByteArray("1600000"));
         table.startTable(1);
-        table.append(stockOf(*instrument));
+        table.append(stockRecordOf(*instrument));
         table.markLoaded();
         shown = table.at(0);
         context.shown = &shown;

@@ -1,5 +1,6 @@
 #include "instrument_universe.h"
 
+#include "market/stock_name.h"
 #include "seeded_random.h"
 
 #include <QSet>
@@ -623,6 +624,22 @@ QList<QByteArray> InstrumentUniverse::absentCodes() const
             absent << code;
     }
     return absent;
+}
+
+STOCK_NAME stockRecordOf(const Instrument& instrument)
+{
+    STOCK_NAME stock;
+    stock.setCode(instrument.code);
+    stock.setRawCode(instrument.rawCode);
+    stock.setName(instrument.name);
+    stock.kind = instrument.kind;
+    stock.market = instrument.market;
+    stock.classNo = instrument.classNo;
+    stock.decimals = instrument.decimals;
+    stock.priceScale = 1;
+    for (int i = 0; i < instrument.decimals; ++i)
+        stock.priceScale *= 10;
+    return stock;
 }
 
 } // namespace qdx

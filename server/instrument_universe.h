@@ -68,6 +68,11 @@ struct Instrument {
     QByteArray name;          // region code page, 2 to 31 bytes, no ',' '.' ';' or control bytes
 };
 
+// The stock record the terminal builds for an instrument from the long-form
+// table: what a test or benchmark needs to show the instrument's bars.
+struct STOCK_NAME;
+STOCK_NAME stockRecordOf(const Instrument& instrument);
+
 // The prefix byte a China-mode code begins with: the kind's base plus the
 // market. 0 for the Taiwan kinds, which have none.
 uint8_t prefixByteFor(uint16_t kind, uint8_t market);

@@ -35,19 +35,6 @@ const KindCase kKinds[] = {
     {true, 160, "A001"},   {true, 168, "STWN1"},  {true, 176, "USDJPY"},
 };
 
-STOCK_NAME stockOf(const Instrument& instrument)
-{
-    STOCK_NAME stock;
-    stock.setCode(instrument.code);
-    stock.setRawCode(instrument.rawCode);
-    stock.setName(instrument.name);
-    stock.kind = instrument.kind;
-    stock.market = instrument.market;
-    stock.decimals = instrument.decimals;
-    stock.priceScale = static_cast<uint32_t>(std::pow(10, instrument.decimals));
-    return stock;
-}
-
 // Prices travel as integers in price units in the text forms.
 void expectPrice(double parsed, double generated, const char* what, int index)
 {
@@ -67,12 +54,12 @@ protected:
         ASSERT_NE(instrument_, nullptr);
         std::vector<STOCK_NAME> records;
         for (const Instrument& each : universe_->instruments())
-            records.push_back(stockOf(each));
+            records.push_back(stockRecordOf(each));
         table_.startTable(static_cast<int>(records.size()));
         for (const STOCK_NAME& record : records)
             table_.append(record);
         table_.markLoaded();
-        shown_ = stockOf(*instrument_);
+        shown_ = stockRecordOf(*instrument_);
         context_.region = c.taiwan ? Region::Taiwan : Region::China;
         context_.shown = &shown_;
         context_.table = &table_;
