@@ -4,12 +4,17 @@
 
 namespace qdx {
 
+bool isRealTimeSelection(QByteArrayView payload)
+{
+    const qsizetype headerEnd = payload.indexOf(';');
+    return (headerEnd < 0 ? payload : payload.first(headerEnd)).contains(QByteArrayView("REAL"));
+}
+
 SelectedStocks parseSelectedStocks(QByteArrayView payload)
 {
     SelectedStocks result;
     const qsizetype headerEnd = payload.indexOf(';');
-    const QByteArrayView header = headerEnd < 0 ? payload : payload.first(headerEnd);
-    result.realTime = header.contains(QByteArrayView("REAL"));
+    result.realTime = isRealTimeSelection(payload);
     if (headerEnd < 0)
         return result;
     for (const QByteArrayView record : splitListRecords(payload.sliced(headerEnd + 1))) {

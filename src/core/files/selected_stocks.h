@@ -20,6 +20,9 @@ struct SelectedStocks {
     QList<SelectedStock> stocks;
 };
 
+// The real-time list says "REAL" in its header (the text before the first ';').
+bool isRealTimeSelection(QByteArrayView payload);
+
 // Records with a missing field, an invalid code or a state that is not an
 // integer are skipped.
 SelectedStocks parseSelectedStocks(QByteArrayView payload);

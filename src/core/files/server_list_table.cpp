@@ -25,16 +25,19 @@ public:
     std::optional<QStringList> stockCells(QByteArrayView code) const
     {
         const STOCK_NAME* stock = table_.FindStockByCode(code);
-        if (!stock)
-            return std::nullopt;
-        const QByteArrayView shown = stock->codeBytes();
+        return stock ? std::optional(cells(*stock)) : std::nullopt;
+    }
+
+    QStringList cells(const STOCK_NAME& stock) const
+    {
+        const QByteArrayView shown = stock.codeBytes();
         QString codeText;
-        if (region_ == Region::China && !shown.isEmpty() && kindHasPrefix(stock->kind))
+        if (region_ == Region::China && !shown.isEmpty() && kindHasPrefix(stock.kind))
             codeText = MarketLabel(static_cast<uint8_t>(shown[0]), false) + QString::fromLatin1(shown.sliced(1));
         else
             codeText = QString::fromLatin1(shown);
         // Short names are padded with blanks in the table; a cell shows the name.
-        return QStringList{codeText, stock->displayName(region_).trimmed()};
+        return QStringList{codeText, stock.displayName(region_).trimmed()};
     }
 
     QString text(QByteArrayView bytes) const
@@ -147,11 +150,9 @@ ServerListTable buildServerListTable(ServerList list, QByteArrayView payload,
         out.columns = stockColumns() + QStringList{textFor("狀態", "状态")};
         out.emptyText = conditionSearchEmptyText();
         for (const QByteArray& code : parseConditionSearchResults(payload)) {
-            auto row = b.stockCells(code);
-            if (!row)
-                continue;
-            *row << conditionStateText(table.FindStockByCode(code)->signalState);
-            out.rows << *row;
+            const STOCK_NAME* stock = table.FindStockByCode(code);
+            if (stock)
+                out.rows << (b.cells(*stock) << conditionStateText(stock->signalState));
         }
         break;
     default: {

@@ -5,6 +5,7 @@
 #include "files/cache_names.h"
 #include "files/offline_order.h"
 #include "files/rolling_messages.h"
+#include "files/selected_stocks.h"
 #include "files/stock_states.h"
 #include "files/user_pick_lists.h"
 #include "files/watch_lists.h"
@@ -58,8 +59,7 @@ QString MarketSession::cacheNameFor(int type, const QByteArray& payload) const
     case 10: return dataFileName(DataFile::GainMoney, region);
     case 11: return dataFileName(DataFile::GainPercent, region);
     case 15:
-        return dataFileName(firstField(payload).contains("REAL") ? DataFile::SelectStockReal
-                                                                 : DataFile::SelectStockEnd,
+        return dataFileName(isRealTimeSelection(payload) ? DataFile::SelectStockReal : DataFile::SelectStockEnd,
                             region);
     case 22: return dataFileName(DataFile::PickStockFromBS, region);
     case 23: return dataFileName(DataFile::FuturesSynthesis, region);
@@ -118,7 +118,7 @@ void MarketSession::apply(int type, const QByteArray& payload, bool fromCache)
     }
     if (!fromCache && saving() && type != 30)
         saveCache(cacheNameFor(type, payload), payload);
-    if (type == 15 && firstField(payload).contains("REAL"))
+    if (type == 15 && isRealTimeSelection(payload))
         selectedRealTime_ = payload;
     else
         lists_.insert(type, payload);
