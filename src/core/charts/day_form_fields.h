@@ -3,6 +3,7 @@
 // numbers read the way the peer writes them, and the instrument checks.
 #include "charts/day_labels.h"
 #include "charts/k_day_bar.h"
+#include "charts/peer_numbers.h"
 #include "charts/series_header.h"
 #include "codec/byte_reader.h"
 #include "market/stock_name.h"
@@ -28,15 +29,6 @@ private:
     qsizetype pos_ = 0;
     bool done_ = false;
 };
-
-// A signed decimal integer as the peer writes it: leading blanks and a sign
-// allowed, reading stops at the first non-digit, no digits reads 0. Nothing
-// when the value does not fit.
-std::optional<int64_t> readInteger(QByteArrayView text);
-std::optional<int32_t> readInt32(QByteArrayView text);
-// A decimal number likewise (no digits reads 0). Nothing for NaN, infinities
-// and values out of the range of a double.
-std::optional<double> readDecimal(QByteArrayView text);
 
 // Room for the bars of a text form: no more than the peer announced and no
 // more than the ';' that end them, so a count alone never sizes anything.

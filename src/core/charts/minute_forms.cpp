@@ -2,6 +2,7 @@
 
 #include "charts/bar_math.h"
 #include "charts/bar_text.h"
+#include "charts/peer_numbers.h"
 #include "codec/byte_reader.h"
 #include "market/stock_kind.h"
 #include "market/stock_table.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -30,39 +30,14 @@ MinuteFormResult result(Status status, int bars = 0)
     return r;
 }
 
-// Numbers in the text fields are read as the peer writes them everywhere:
-// leading blanks and a sign allowed, reading stops at the first character
-// that does not continue the number, no digits reads 0. Refused: values out
-// of range, NaN and infinities.
-QByteArrayView numberText(QByteArrayView text)
+// A number read by the peer's rules (charts/peer_numbers.h) into a field;
+// false, and the field untouched, when it is refused.
+template <typename T>
+bool assign(std::optional<T> value, T& out)
 {
-    qsizetype start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    if (start < text.size() && text[start] == '+')
-        ++start;
-    return text.sliced(start);
-}
-
-bool parseInteger(QByteArrayView text, int& out)
-{
-    text = numberText(text);
-    int value = 0;
-    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (parsed.ec == std::errc::result_out_of_range)
+    if (!value)
         return false;
-    out = parsed.ec == std::errc() ? value : 0;
-    return true;
-}
-
-bool parseDecimal(QByteArrayView text, double& out)
-{
-    text = numberText(text);
-    double value = 0;
-    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (parsed.ec == std::errc::result_out_of_range || (parsed.ec == std::errc() && !std::isfinite(value)))
-        return false;
-    out = parsed.ec == std::errc() ? value : 0;
+    out = *value;
     return true;
 }
 
@@ -162,7 +137,7 @@ HeaderRead readCodeAndPeriod(ByteReader& in, FormHeader& header)
     QByteArrayView period;
     if (!in.readToken(';', header.code) || !in.readToken(';', period))
         return HeaderRead::missing;
-    return parseInteger(period, header.period) ? HeaderRead::ok : HeaderRead::unreadable;
+    return assign(readInt32(period), header.period) ? HeaderRead::ok : HeaderRead::unreadable;
 }
 
 bool readEnergies(ByteReader& in, K_MIN_BAR& bar)
@@ -194,7 +169,7 @@ BarRead readFullBar(ByteReader& in, K_MIN_BAR& bar, char separator, Region regio
     if (!in.readToken(';', valueText) || !in.readToken(';', decision) || !in.readToken(';', navigation)
         || !in.readToken(';', state))
         return BarRead::shortInput;
-    if (!parseDecimal(decision, bar.decision) || !parseDecimal(navigation, bar.navigation))
+    if (!assign(readDecimal(decision), bar.decision) || !assign(readDecimal(navigation), bar.navigation))
         return BarRead::bad;
     bar.closeMinusDecision = bar.close - bar.decision;
     setTextField(bar.valueText, valueText);
@@ -334,7 +309,7 @@ MinuteFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, c
         return result(Status::Ignored);
     int decimals = 0;
     uint16_t n = 0;
-    if (!parseInteger(decimalsText, decimals) || !in.readU16(n))
+    if (!assign(readInt32(decimalsText), decimals) || !in.readU16(n))
         return result(Status::Malformed);
 
     // Parsed aside first, so a rejected payload leaves the series untouched.
@@ -454,7 +429,7 @@ MinuteFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload
         if (first + 3 < fields.size()) {
             group.hasValues = true;
             for (int v = 0; v < 3; ++v)
-                if (!parseDecimal(fields[first + 1 + v], group.values[v]))
+                if (!assign(readDecimal(fields[first + 1 + v]), group.values[v]))
                     return result(Status::Malformed);
         }
         if (groups.size() < std::size_t(series.count()))
