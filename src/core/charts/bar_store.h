@@ -4,6 +4,7 @@
 // modes that compare times need a bar type with a `time` member.
 #include <QtGlobal>
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace qdx {
@@ -28,16 +29,11 @@ public:
     // counts come from the peer.
     void ResetBars(int n) { bars_.assign(static_cast<size_t>(std::max(n, 1)), Bar{}); }
 
-    // n zero bars in front; the existing bars keep their order.
-    void GrowFront(int n)
-    {
-        if (n > 0)
-            bars_.insert(bars_.begin(), static_cast<size_t>(n), Bar{});
-    }
-
-    // Prepends bars that were parsed completely, so a payload that stopped
-    // early never leaves zero bars between old and new ones.
-    void Prepend(const std::vector<Bar>& older)
+    // Older bars in front, in their order. History pages use this with the
+    // bars they parsed completely instead of growing the front with zero
+    // bars first, so a page that stopped early never leaves zero bars
+    // between old and new ones.
+    void Prepend(std::span<const Bar> older)
     {
         bars_.insert(bars_.begin(), older.begin(), older.end());
     }

@@ -31,8 +31,7 @@ int DaySeries::Prepend(std::span<const K_DAY_BAR> older)
     const std::span<const K_DAY_BAR> kept = older.size() > room ? older.last(room) : older;
     if (kept.empty())
         return 0;
-    auto& bars = store_.bars();
-    bars.insert(bars.begin(), kept.begin(), kept.end());
+    store_.Prepend(kept);
     codes_.insert(codes_.begin(), kept.size(), DayBarCodes{});
     return static_cast<int>(kept.size());
 }
