@@ -70,7 +70,7 @@ void checkSeries(const qdx::DaySeries& series)
     check(series.count() >= 1 && series.count() <= qdx::DaySeries::kMaxBars);
     check(series.codes().size() == static_cast<std::size_t>(series.count()));
     check(series.header.decimals >= 0 && series.header.decimals <= 8);
-    check(series.header.priceFormat == "%." + QByteArray::number(series.header.decimals) + 'f');
+    check(series.header.priceFormat() == "%." + QByteArray::number(series.header.decimals) + 'f');
     check(series.header.firstVisible >= 0);
     for (const qdx::K_DAY_BAR& bar : series.bars()) {
         for (double v : {bar.open, bar.high, bar.low, bar.close, bar.decision, bar.navigation, bar.direction,

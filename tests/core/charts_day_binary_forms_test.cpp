@@ -59,7 +59,7 @@ TEST(ChartsDayBinaryForm, FullLoadByCode)
     EXPECT_FALSE(r.recompute);
     EXPECT_EQ(series.count(), 3);
     EXPECT_EQ(series.header.stock, kFutures);
-    EXPECT_EQ(series.header.priceFormat, "%.3f");
+    EXPECT_EQ(series.header.priceFormat(), "%.3f");
     EXPECT_TRUE(series.header.flags.futures);
     EXPECT_EQ(series.header.firstVisible, 0);
     EXPECT_EQ(series.profitAmount, 0);

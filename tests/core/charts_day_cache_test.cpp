@@ -91,7 +91,7 @@ TEST_F(ChartsDayCache, RoundTrip)
     EXPECT_EQ(r.status, DayCacheLoad::Loaded);
     EXPECT_TRUE(r.recompute && r.cursorToLatest);
     EXPECT_EQ(loaded.header.stock, kFutures);
-    EXPECT_EQ(loaded.header.priceFormat, "%.3f");
+    EXPECT_EQ(loaded.header.priceFormat(), "%.3f");
     EXPECT_EQ(loaded.header.firstVisible, 21);
     EXPECT_EQ(loaded.profitAmount, 1500);
     EXPECT_EQ(loaded.profitRate, -7);

@@ -171,7 +171,7 @@ inline QByteArray tailForm(const QByteArray& code, const TailBar& day, const Tai
 // changed nothing.
 inline QByteArray snapshot(const DaySeries& series)
 {
-    QByteArray out = series.header.stock.codeBytes().toByteArray() + '|' + series.header.priceFormat + '|'
+    QByteArray out = series.header.stock.codeBytes().toByteArray() + '|' + series.header.priceFormat() + '|'
         + QByteArray::number(series.header.firstVisible) + '|' + QByteArray::number(series.profitAmount) + '|'
         + QByteArray::number(series.profitRate) + '|';
     for (int i = 0; i < series.count(); ++i) {

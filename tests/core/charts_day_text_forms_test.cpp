@@ -56,7 +56,7 @@ TEST(ChartsDayLetterForm, FullLoadShowsTheLastEightyBars)
         EXPECT_TRUE(r.recompute && r.cursorToLatest && r.resetZoom);
         EXPECT_EQ(series[1].close, 10.10);
         EXPECT_EQ(series.header.stock, kShown);
-        EXPECT_EQ(series.header.priceFormat, "%.2f");
+        EXPECT_EQ(series.header.priceFormat(), "%.2f");
     }
 }
 

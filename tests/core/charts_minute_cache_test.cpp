@@ -85,7 +85,7 @@ TEST_F(MinuteCacheTest, SaveThenLoadGivesTheSameBars)
     EXPECT_EQ(LoadMinuteCache(loaded, "2330", world.table, Region::China, dir.path()), MinuteCacheLoad::Loaded);
     EXPECT_EQ(loaded.header.stock, saved.header.stock);
     EXPECT_EQ(loaded.header.decimals, 3);
-    EXPECT_EQ(loaded.header.priceFormat, QByteArray("%.3f"));
+    EXPECT_EQ(loaded.header.priceFormat(), QByteArray("%.3f"));
     EXPECT_EQ(loaded.header.firstVisible, 70 - 61);
     ASSERT_EQ(loaded.count(), 70);
     for (int i = 0; i < 70; ++i) {

@@ -72,7 +72,7 @@ TEST_F(MinuteFormsTest, FullLoadStoresBarsLabelsAndTheExactStockRecord)
     // "2330" itself, not "23301" that a prefix lookup finds first.
     EXPECT_EQ(series.header.stock.codeBytes(), QByteArrayView("2330"));
     EXPECT_EQ(series.header.decimals, 2);
-    EXPECT_EQ(series.header.priceFormat, QByteArray("%.2f"));
+    EXPECT_EQ(series.header.priceFormat(), QByteArray("%.2f"));
     EXPECT_EQ(series.header.firstVisible, 0);
 
     const K_MIN_BAR& b = series.bars[0];

@@ -25,7 +25,11 @@ CodeFlags deriveCodeFlags(const STOCK_NAME& stock, Region region)
 void SeriesHeader::setDecimals(int value)
 {
     decimals = clampDecimals(value);
-    priceFormat = "%." + QByteArray::number(decimals) + 'f';
+}
+
+QByteArray SeriesHeader::priceFormat() const
+{
+    return "%." + QByteArray::number(decimals) + 'f';
 }
 
 double SeriesHeader::scale() const

@@ -23,12 +23,12 @@ CodeFlags deriveCodeFlags(const STOCK_NAME& stock, Region region);
 struct SeriesHeader {
     STOCK_NAME stock;
     int decimals = 0;            // always 0..8
-    QByteArray priceFormat = "%.0f";
     int firstVisible = 0;
     CodeFlags flags;
 
-    void setDecimals(int value);   // clamps and rebuilds the format
+    void setDecimals(int value);   // clamps to 0..8
     double scale() const;          // 10 ^ decimals
+    QByteArray priceFormat() const;   // "%.2f" for 2 decimals
 };
 
 // What a payload form needs to know besides its bytes.
