@@ -7,10 +7,10 @@
 #include "market_simulator.h"
 #include "minute_bar_payloads.h"
 
-#include "charts/day_payload.h"
-#include "charts/minute_forms.h"
-#include "link/reply_payload.h"
-#include "market/stock_table.h"
+#include "core/bars/day_payload.h"
+#include "core/bars/minute_forms.h"
+#include "core/link/reply_payload.h"
+#include "core/market/stock_table.h"
 
 #include <benchmark/benchmark.h>
 

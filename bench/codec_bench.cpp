@@ -1,9 +1,9 @@
 // Codec throughput. The LZO pair measures what the wrapper costs over a bare
 // lzo1x_decompress_safe call on the same block (target: at least 0.95x).
-#include "codec/byte_scrambler.h"
-#include "codec/crc16.h"
-#include "codec/lzo_compressor.h"
-#include "codec/zlib_codec.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/codec/crc16.h"
+#include "core/codec/lzo_compressor.h"
+#include "core/codec/zlib_codec.h"
 
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>

@@ -2,11 +2,11 @@
 // payload the link delivers (about 140 KB expanded), parsed and applied to a
 // series, against a memcpy of the same bytes; and the day cache of 10,000
 // bars saved and loaded, against writing and reading the same bytes raw.
-#include "charts/day_binary_form.h"
-#include "charts/day_cache.h"
-#include "charts/day_tagged_form.h"
-#include "link/reply_payload.h"
-#include "market/stock_table.h"
+#include "core/bars/day_binary_form.h"
+#include "core/bars/day_cache.h"
+#include "core/bars/day_tagged_form.h"
+#include "core/link/reply_payload.h"
+#include "core/market/stock_table.h"
 
 #include <QByteArray>
 #include <QDir>

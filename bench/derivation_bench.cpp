@@ -4,10 +4,10 @@
 // (the whole series must stay well inside a 16 ms frame). The full-load
 // parse of a ~140 KB payload is measured against a bare memcpy of the same
 // bytes in the same run.
-#include "charts/breakouts.h"
-#include "charts/day_codes.h"
-#include "charts/minute_forms.h"
-#include "market/stock_table.h"
+#include "core/signals/breakouts.h"
+#include "core/signals/day_codes.h"
+#include "core/bars/minute_forms.h"
+#include "core/market/stock_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The receive path of the data link on a recorded mix of replies: unscramble,
 // frame, expand, route. Compared with bare decompression of the same payloads
 // (target: the whole path at least 0.7x the bare decompression rate).
-#include "codec/byte_scrambler.h"
-#include "link/reply_frame.h"
-#include "link/reply_payload.h"
-#include "link/reply_route.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/link/reply_frame.h"
+#include "core/link/reply_payload.h"
+#include "core/link/reply_route.h"
 
 #include <QByteArray>
 #include <benchmark/benchmark.h>

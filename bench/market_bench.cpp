@@ -3,12 +3,12 @@
 // to it, and 20,000 code lookups. The state list must cost less than the
 // table load it follows (counter state_to_load_ratio below 1); the hash and
 // walk baselines show what the index saves.
-#include "market/stock_code_index.h"
-#include "market/stock_states.h"
-#include "market/stock_table.h"
-#include "market/stock_table_reply.h"
-#include "market/watch_lists.h"
-#include "text/code_page.h"
+#include "core/market/stock_code_index.h"
+#include "core/market/stock_states.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_reply.h"
+#include "core/market/watch_lists.h"
+#include "core/text/code_page.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 // expected (bit 0) and the cap (bits 1-7, in units of 64 bytes); the rest is
 // written to a file as it is and read back. A file is either refused or read
 // whole within the cap, and writing what was read gives the same file again.
-#include "files/cache_file.h"
+#include "core/files/cache_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

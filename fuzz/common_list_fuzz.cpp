@@ -1,11 +1,11 @@
 // Arbitrary type 200 replies: the first byte chooses the region (bit 0); the
 // rest is the expanded payload, applied twice to one table of common lists
 // over a small stock table.
-#include "market/common_stock_list.h"
-#include "market/spot_market_names.h"
-#include "market/stock_table.h"
-#include "market/stock_table_reply.h"
-#include "market/sub_typed_list.h"
+#include "core/market/common_stock_list.h"
+#include "core/market/spot_market_names.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_reply.h"
+#include "core/market/sub_typed_list.h"
 
 #include "fuzz_check.h"
 

@@ -3,8 +3,8 @@
 // straight to the bytes-level reader; the rest is the file. A file is either
 // refused (series unchanged) or read whole, and writing the series again
 // gives a file of the same length.
-#include "charts/day_cache.h"
-#include "market/stock_table.h"
+#include "core/bars/day_cache.h"
+#include "core/market/stock_table.h"
 
 #include "fuzz_check.h"
 

@@ -4,11 +4,11 @@
 // 4 energy list, 5 an unrelated tag); the rest is the payload, applied to a
 // short series of the shown instrument. The series must keep its invariants,
 // and a payload a form rejects must change nothing.
-#include "charts/bar_text.h"
-#include "charts/day_cache.h"
-#include "charts/day_payload.h"
-#include "market/stock_table.h"
-#include "text/code_page.h"
+#include "core/bars/bar_text.h"
+#include "core/bars/day_cache.h"
+#include "core/bars/day_payload.h"
+#include "core/market/stock_table.h"
+#include "core/text/code_page.h"
 
 #include "fuzz_check.h"
 

@@ -2,7 +2,7 @@
 // Shared by the fuzz targets: a property that must hold aborts the run when it
 // does not, so the fuzzer records the input; and the common input layout whose
 // first byte picks the region.
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QByteArrayView>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Arbitrary login answers. The first byte chooses the region (bit 0); the
 // rest is the expanded payload. The answer must split at the first ';' and
 // accept only a status that begins with "in use" in the region's code page.
-#include "link/login_answer.h"
-#include "text/code_page.h"
+#include "core/link/login_answer.h"
+#include "core/text/code_page.h"
 
 #include "fuzz_check.h"
 

@@ -1,7 +1,7 @@
 // Arbitrary bytes through the bounded LZO expanders. The first three bytes
 // choose the output capacity (little-endian, capped); the rest is the block.
 // The three ways of expanding must agree and stay within the capacity.
-#include "codec/lzo_compressor.h"
+#include "core/codec/lzo_compressor.h"
 
 #include <algorithm>
 #include "fuzz_check.h"

@@ -3,9 +3,9 @@
 // file. A file is either refused or read as whole records within the cap,
 // with finite values and terminated texts; what was read saves and reads
 // back to the same records.
-#include "charts/bar_text.h"
-#include "charts/minute_cache.h"
-#include "market/stock_table.h"
+#include "core/bars/bar_text.h"
+#include "core/bars/minute_cache.h"
+#include "core/market/stock_table.h"
 
 #include "fuzz_check.h"
 

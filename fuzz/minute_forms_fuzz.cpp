@@ -4,9 +4,9 @@
 // the rest is the payload. Whatever arrives, the series keeps its bounds,
 // finite values and terminated texts, and a payload that is not applied
 // leaves it exactly as it was.
-#include "charts/bar_text.h"
-#include "charts/minute_forms.h"
-#include "market/stock_table.h"
+#include "core/bars/bar_text.h"
+#include "core/bars/minute_forms.h"
+#include "core/market/stock_table.h"
 
 #include "fuzz_check.h"
 

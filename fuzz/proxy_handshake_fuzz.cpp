@@ -4,7 +4,7 @@
 // address; the second seeds the piece sizes; the rest is the answer. The
 // answer fed in pieces must end exactly as when fed at once, an outcome never
 // changes, and a failure neither sends nor passes anything on.
-#include "link/proxy_handshake.h"
+#include "core/link/proxy_handshake.h"
 
 #include "fuzz_check.h"
 

@@ -2,8 +2,8 @@
 // the piece size the stream is fed in (0: all at once); the rest is the
 // stream. The reader must stay within its bounds, and the requests it found,
 // framed again and read back in one piece, must come out unchanged.
-#include "link/request_frame.h"
-#include "link/request_reader.h"
+#include "core/link/request_frame.h"
+#include "core/link/request_reader.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // chooses the region (bit 0), the text mode (bit 1) and the build row (bits
 // 2-4); the rest is the expanded payload. Whatever the parser keeps must obey
 // the caps and the address checks.
-#include "link/server_config.h"
-#include "link/server_host.h"
+#include "core/link/server_config.h"
+#include "core/link/server_host.h"
 
 #include "fuzz_check.h"
 

@@ -1,10 +1,10 @@
 // Arbitrary stock table files: the first byte chooses the region (bit 0); the
 // rest is the file image. A kept record must be as safe as one from the
 // server, and saving the table must give back a file that loads the same.
-#include "market/stock_kind.h"
-#include "market/stock_record_fields.h"
-#include "market/stock_table.h"
-#include "market/stock_table_file.h"
+#include "core/market/stock_kind.h"
+#include "core/market/stock_record_fields.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_file.h"
 
 #include "fuzz_check.h"
 

@@ -1,13 +1,13 @@
 // Arbitrary legacy stock table texts (reply type 3, StockName.dat), followed
 // by a stock-state list: the first byte chooses the region (bit 0); the rest
 // is cut at the first "\xFF\xFE" into the table text and the state text.
-#include "market/stock_code_index.h"
-#include "market/legacy_stock_table.h"
-#include "market/stock_kind.h"
-#include "market/stock_record_fields.h"
-#include "market/stock_states.h"
-#include "market/stock_table.h"
-#include "market/watch_lists.h"
+#include "core/market/stock_code_index.h"
+#include "core/market/legacy_stock_table.h"
+#include "core/market/stock_kind.h"
+#include "core/market/stock_record_fields.h"
+#include "core/market/stock_states.h"
+#include "core/market/stock_table.h"
+#include "core/market/watch_lists.h"
 
 #include "fuzz_check.h"
 

@@ -3,13 +3,13 @@
 // save-data mode (bit 2); the rest is cut at "\xFF\xFE" into parts applied in
 // order to one table. Whatever the table keeps must be a record the terminal
 // can trust.
-#include "market/stock_code_index.h"
-#include "market/stock_kind.h"
-#include "market/stock_record_fields.h"
-#include "market/stock_table.h"
-#include "market/stock_table_file.h"
-#include "market/stock_table_reply.h"
-#include "market/watch_lists.h"
+#include "core/market/stock_code_index.h"
+#include "core/market/stock_kind.h"
+#include "core/market/stock_record_fields.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_file.h"
+#include "core/market/stock_table_reply.h"
+#include "core/market/watch_lists.h"
 
 #include "fuzz_check.h"
 

@@ -1,11 +1,11 @@
 // Arbitrary type 237 replies (short form) through the stock table loader. The
 // first byte chooses the region (bit 0) and save-data mode (bit 2); the rest
 // is cut at "\xFF\xFE" into parts applied in order to one table.
-#include "market/stock_code_index.h"
-#include "market/stock_kind.h"
-#include "market/stock_record_fields.h"
-#include "market/stock_table.h"
-#include "market/stock_table_reply.h"
+#include "core/market/stock_code_index.h"
+#include "core/market/stock_kind.h"
+#include "core/market/stock_record_fields.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_reply.h"
 
 #include "fuzz_check.h"
 

@@ -2,7 +2,7 @@
 // choose the capacity (little-endian, capped); the rest is the stream. A
 // result must fit the capacity, be reproducible at exactly its own size, fail
 // one byte below it, and survive a compress/expand round trip.
-#include "codec/zlib_codec.h"
+#include "core/codec/zlib_codec.h"
 
 #include <algorithm>
 #include "fuzz_check.h"

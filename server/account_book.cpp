@@ -1,6 +1,6 @@
 #include "account_book.h"
 
-#include "config/brand_variant.h"
+#include "core/config/brand_variant.h"
 
 #include <QCryptographicHash>
 

@@ -1,8 +1,8 @@
 #include "client_session.h"
 
-#include "codec/byte_scrambler.h"
-#include "link/reply_frame.h"
-#include "link/reply_payload.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/link/reply_frame.h"
+#include "core/link/reply_payload.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // (after an accepted login only), sends pop-up texts when asked to, and
 // plays the scripted faults of the server options.
 #include "account_book.h"
-#include "link/request_reader.h"
+#include "core/link/request_reader.h"
 #include "market_feed.h"
 #include "market_simulator.h"
 #include "reply_writer.h"

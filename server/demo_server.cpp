@@ -1,7 +1,7 @@
 #include "demo_server.h"
 
-#include "config/app_config.h"
-#include "config/brand_variant.h"
+#include "core/config/app_config.h"
+#include "core/config/brand_variant.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -12,7 +12,7 @@
 //   for days, and stop-loss and stop-profit exits for minutes.
 #include "market_bars.h"
 #include "price_process.h"
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #include "instrument_universe.h"
 
-#include "market/stock_name.h"
+#include "core/market/stock_name.h"
 #include "seeded_random.h"
 
 #include <QSet>

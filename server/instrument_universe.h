@@ -12,7 +12,7 @@
 // futures (160), index futures quoted abroad (168), foreign instruments (176).
 //
 // Names are in the region's code page: GB2312 in China, Big5 in Taiwan.
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #include "reply_writer.h"
 
-#include "codec/byte_scrambler.h"
-#include "link/reply_frame.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/link/reply_frame.h"
 
 namespace qdx {
 

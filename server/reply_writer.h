@@ -2,7 +2,7 @@
 // The outgoing side of one connection: scrambles reply frames onto the
 // socket, optionally with stray bytes before each frame or one byte per
 // write, and closes the connection once everything queued has gone out.
-#include "codec/scramble_keys.h"
+#include "core/codec/scramble_keys.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -8,7 +8,7 @@
 //   POPUP <session> <reply type>  HTTP <path> <status>
 // Text bytes >= 0x80, control characters and '\' are written as \xNN. The
 // password of a login request is never written.
-#include "link/request_reader.h"
+#include "core/link/request_reader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

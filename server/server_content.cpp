@@ -1,6 +1,6 @@
 #include "server_content.h"
 
-#include "config/brand_variant.h"
+#include "core/config/brand_variant.h"
 #include "instrument_universe.h"
 
 namespace qdx {

@@ -3,7 +3,7 @@
 // after a login, heartbeat and redirect payloads. Texts are written in the
 // region's code page: Big5 (Traditional) in Taiwan, GB2312 (Simplified) in
 // China. Every payload is returned uncompressed.
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "server_options.h"
 
-#include "config/account_check.h"
+#include "core/config/account_check.h"
 #include "simulated_clock.h"
 
 #include <QCommandLineParser>

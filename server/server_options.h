@@ -1,11 +1,11 @@
 #pragma once
 // The demo server's command line: where it listens, whom it lets in, how it
 // speaks, and the scripted faults end-to-end tests ask for.
-#include "codec/scramble_keys.h"
+#include "core/codec/scramble_keys.h"
 #include "feed_forms.h"
-#include "link/reply_payload.h"
+#include "core/link/reply_payload.h"
 #include "stock_table_replies.h"
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,18 +1,18 @@
 // qdx-terminal: fixes the build row, the region and the script, guards against
 // a second instance, builds the main window and runs the event loop.
-#include "app/main_window.h"
-#include "app/prompter.h"
-#include "app/url_opener.h"
-#include "config/command_line.h"
-#include "config/single_instance.h"
-#include "config/startup_settings.h"
-#include "settings/c_register.h"
-#include "settings/scramble_settings.h"
-#include "shell/startup_trace.h"
-#include "shell/unix_signal_watcher.h"
-#include "text/script_convert.h"
-#include "text/text_mode.h"
-#include "web/webengine_pane.h"
+#include "gui/app/main_window.h"
+#include "gui/app/prompter.h"
+#include "gui/app/url_opener.h"
+#include "core/config/command_line.h"
+#include "core/config/single_instance.h"
+#include "core/settings/startup_settings.h"
+#include "core/settings/c_register.h"
+#include "core/settings/scramble_settings.h"
+#include "core/shell/startup_trace.h"
+#include "core/shell/unix_signal_watcher.h"
+#include "core/text/script_convert.h"
+#include "core/text/text_mode.h"
+#include "gui/web/webengine_pane.h"
 
 #include <QApplication>
 #include <QDir>

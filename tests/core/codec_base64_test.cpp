@@ -1,4 +1,4 @@
-#include "codec/base64.h"
+#include "core/codec/base64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "codec/byte_scrambler.h"
+#include "core/codec/byte_scrambler.h"
 
 #include <gtest/gtest.h>
 

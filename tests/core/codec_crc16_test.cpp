@@ -1,4 +1,4 @@
-#include "codec/crc16.h"
+#include "core/codec/crc16.h"
 
 #include <gtest/gtest.h>
 

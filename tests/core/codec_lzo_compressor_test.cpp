@@ -1,4 +1,4 @@
-#include "codec/lzo_compressor.h"
+#include "core/codec/lzo_compressor.h"
 
 #include <gtest/gtest.h>
 #include <lzo/lzo1x.h>

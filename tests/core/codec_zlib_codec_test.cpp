@@ -1,4 +1,4 @@
-#include "codec/zlib_codec.h"
+#include "core/codec/zlib_codec.h"
 
 #include <gtest/gtest.h>
 

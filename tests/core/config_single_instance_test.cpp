@@ -1,6 +1,6 @@
 // One terminal per row and user: a second start reaches the first and asks it
 // to raise its window.
-#include "config/single_instance.h"
+#include "core/config/single_instance.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // What start-up reads from and writes to the settings store.
-#include "config/startup_settings.h"
-#include "settings/stored_value_scrambler.h"
+#include "core/settings/startup_settings.h"
+#include "core/settings/stored_value_scrambler.h"
 #include "settings_test_fixture.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // Start-up configuration: command line, text mode, variant rows, file names,
 // work directory, domains and the account check.
-#include "config/account_check.h"
-#include "config/app_config.h"
-#include "config/command_line.h"
-#include "config/domain_choice.h"
-#include "config/work_directory.h"
-#include "text/text_mode.h"
+#include "core/config/account_check.h"
+#include "core/config/app_config.h"
+#include "core/config/command_line.h"
+#include "core/config/domain_choice.h"
+#include "core/config/work_directory.h"
+#include "core/text/text_mode.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Offline cache files: scrambled payload bytes, written atomically, read back
 // as untrusted input.
-#include "codec/byte_scrambler.h"
-#include "files/cache_file.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/files/cache_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Cache file names built from server data, and paths in the work directory.
-#include "config/app_config.h"
-#include "files/cache_names.h"
+#include "core/config/app_config.h"
+#include "core/files/cache_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Futures coefficient tables and history grids.
-#include "files/futures_history.h"
-#include "files/futures_tables.h"
+#include "core/files/futures_history.h"
+#include "core/files/futures_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The shared conventions of list payloads: splitting and strict numbers.
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The order in which offline mode reads the cache files.
-#include "config/app_config.h"
-#include "files/offline_order.h"
-#include "text/text_mode.h"
+#include "core/config/app_config.h"
+#include "core/files/offline_order.h"
+#include "core/text/text_mode.h"
 
 #include <gtest/gtest.h>
 

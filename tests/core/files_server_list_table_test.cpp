@@ -1,8 +1,8 @@
 // The list windows' tables: payloads resolved against the stock table.
-#include "files/list_texts.h"
-#include "files/server_list_table.h"
+#include "core/files/list_texts.h"
+#include "core/files/server_list_table.h"
 #include "market_test_support.h"
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The watch-list section of the login answer and the newer-version check.
-#include "files/watch_lists.h"
+#include "core/market/watch_list_section.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // that arrive split, garbage and corrupt payloads, a stalled payload, the
 // keep-alive watchdog, refusal without reconnection, and a redirect. Timers
 // run at a fraction of their real periods.
-#include "link/data_link.h"
+#include "core/link/data_link.h"
 #include "link_fake_data_server.h"
 
 #include <QSignalSpy>
@@ -96,7 +96,7 @@ TEST_F(DataLinkTest, StalledPayloadClosesTheConnection)
         s.write(frame.left(10));
         s.flush();
         QTimer::singleShot(50, &s, [this, &s, frame] {
-            clock.now += 15'001;
+            clock.advanceMs(15'001);
             s.write(frame.mid(10, 1));
         });
     };

@@ -1,12 +1,12 @@
 #pragma once
 // A data server for link tests, in process on loopback: it records the
 // requests of each connection and sends what a test asks for.
-#include "codec/byte_scrambler.h"
-#include "link/link_clock.h"
-#include "link/reply_frame.h"
-#include "link/reply_payload.h"
-#include "link/request_reader.h"
-#include "text/code_page.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/config/clock.h"
+#include "core/link/reply_frame.h"
+#include "core/link/reply_payload.h"
+#include "core/link/request_reader.h"
+#include "core/text/code_page.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,12 +21,6 @@ inline std::span<std::byte> bytesOf(QByteArray& data)
 {
     return std::as_writable_bytes(std::span(data.data(), static_cast<size_t>(data.size())));
 }
-
-class ManualClock : public LinkClock {
-public:
-    qint64 nowMs() const override { return now; }
-    qint64 now = 0;
-};
 
 // Accepts connections, records the requests of each, and sends what the test
 // asks for.

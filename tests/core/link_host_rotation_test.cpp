@@ -1,5 +1,5 @@
 // Which server each connection attempt goes to.
-#include "link/host_rotation.h"
+#include "core/link/host_rotation.h"
 
 #include <gtest/gtest.h>
 

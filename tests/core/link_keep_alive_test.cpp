@@ -1,5 +1,5 @@
 // The keep-alive watchdog, ticked once a second.
-#include "link/keep_alive.h"
+#include "core/link/keep_alive.h"
 
 #include <gtest/gtest.h>
 

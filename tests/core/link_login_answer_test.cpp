@@ -1,5 +1,5 @@
 // The server's answer to a login, in both regions' code pages.
-#include "link/login_answer.h"
+#include "core/link/login_answer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Texts the server sends for the message pop-up.
-#include "link/popup_texts.h"
+#include "core/link/popup_texts.h"
 
 #include <gtest/gtest.h>
 

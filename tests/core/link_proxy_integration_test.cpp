@@ -2,7 +2,7 @@
 // SOCKS5) and tinyproxy (HTTP CONNECT), each started from a generated
 // configuration in a temporary folder, tunnelling to an echo server of the
 // test. Skipped where the programs are not installed.
-#include "link/data_link.h"
+#include "core/link/data_link.h"
 #include "link_fake_data_server.h"
 #include "link_proxy_test_support.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Drives a proxy handshake over a scripted proxy answer, cut into pieces.
-#include "link/proxy_handshake.h"
+#include "core/link/proxy_handshake.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

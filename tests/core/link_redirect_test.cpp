@@ -1,6 +1,6 @@
 // The server's redirect text, parsed strictly before it reaches a socket or a
 // proxy header.
-#include "link/redirect.h"
+#include "core/link/redirect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Bytes of the text requests, before scrambling.
-#include "link/request_builder.h"
+#include "core/link/request_builder.h"
 
 #include <gtest/gtest.h>
 

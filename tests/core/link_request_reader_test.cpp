@@ -1,8 +1,8 @@
-#include "link/request_reader.h"
+#include "core/link/request_reader.h"
 
-#include "codec/crc16.h"
-#include "codec/zlib_codec.h"
-#include "link/request_frame.h"
+#include "core/codec/crc16.h"
+#include "core/codec/zlib_codec.h"
+#include "core/link/request_frame.h"
 
 #include <gtest/gtest.h>
 

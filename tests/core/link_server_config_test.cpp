@@ -1,6 +1,6 @@
 // The server configuration reply: login notice, help menu, key table and
 // industry class lists.
-#include "link/server_config.h"
+#include "core/link/server_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Reply type 200: common stock lists (sub-type 2), spot market names (3) and
 // exchanges (6).
-#include "market/common_stock_list.h"
-#include "market/spot_market_names.h"
-#include "market/stock_table.h"
-#include "market/stock_table_reply.h"
-#include "market/sub_typed_list.h"
+#include "core/market/common_stock_list.h"
+#include "core/market/spot_market_names.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_reply.h"
+#include "core/market/sub_typed_list.h"
 #include "market_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The 50 server stock lists hold copies of the records the server names.
-#include "market/server_stock_lists.h"
-#include "market/stock_table.h"
+#include "core/market/server_stock_lists.h"
+#include "core/market/stock_table.h"
 #include "market_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Instrument kinds: China prefix bytes, classification of a code and the
 // kind and market labels.
-#include "market/stock_kind.h"
+#include "core/market/stock_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // record, in table order, whose code begins with them; 8 and 9 (7 and 8 for
 // raw codes) need the whole code, case-free after the exact part. The index
 // must give exactly the answers of a walk through the table.
-#include "market/stock_code_index.h"
-#include "market/stock_table.h"
+#include "core/market/stock_code_index.h"
+#include "core/market/stock_table.h"
 #include "market_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The 76-byte STOCK_NAME record: its serialised layout, and what reading a
 // record from a file or storing peer text may and may not do.
-#include "market/stock_name.h"
+#include "core/market/stock_name.h"
 #include "market_test_support.h"
 
 #include <gtest/gtest.h>

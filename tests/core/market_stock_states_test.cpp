@@ -1,6 +1,6 @@
 // Stock states (reply 254): one state character, then a code.
-#include "market/stock_states.h"
-#include "market/stock_table.h"
+#include "core/market/stock_states.h"
+#include "core/market/stock_table.h"
 #include "market_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The offline forms of the stock table: the binary file of 76-byte records
 // and the legacy text (reply type 3, StockName.dat).
-#include "market/legacy_stock_table.h"
-#include "market/stock_table.h"
-#include "market/stock_table_file.h"
-#include "market/stock_table_reply.h"
-#include "market/watch_lists.h"
+#include "core/market/legacy_stock_table.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_file.h"
+#include "core/market/stock_table_reply.h"
+#include "core/market/watch_lists.h"
 #include "market_test_support.h"
 
 #include <gtest/gtest.h>

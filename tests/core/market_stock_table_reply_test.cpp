@@ -1,9 +1,9 @@
 // Stock table replies 237 (short form) and 238 (long form): codes, names,
 // multi-part loads, refused headers and records, and the completion steps.
-#include "market/stock_table_reply.h"
-#include "market/stock_table.h"
-#include "market/stock_table_file.h"
-#include "market/watch_lists.h"
+#include "core/market/stock_table_reply.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_file.h"
+#include "core/market/watch_lists.h"
 #include "market_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Builders for stock table replies and tables used by the market tests.
-#include "market/stock_table.h"
-#include "market/stock_table_load.h"
-#include "text/code_page.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_load.h"
+#include "core/text/code_page.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 // The watch-list store: ten groups of twenty slots, linked to the table.
-#include "market/stock_table.h"
-#include "market/watch_lists.h"
+#include "core/market/stock_table.h"
+#include "core/market/watch_lists.h"
 #include "market_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "codec/scramble_keys.h"
-#include "config/brand_variant.h"
-#include "session/market_session.h"
-#include "text/text_mode.h"
+#include "core/codec/scramble_keys.h"
+#include "core/config/brand_variant.h"
+#include "core/session/market_session.h"
+#include "core/text/text_mode.h"
 
 #include <gtest/gtest.h>
 

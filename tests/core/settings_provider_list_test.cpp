@@ -1,5 +1,5 @@
-#include "settings/c_register.h"
-#include "settings/provider_list.h"
+#include "core/settings/c_register.h"
+#include "core/settings/provider_list.h"
 #include "settings_test_fixture.h"
 
 namespace qdx::test {

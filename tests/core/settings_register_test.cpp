@@ -1,4 +1,4 @@
-#include "settings/c_register.h"
+#include "core/settings/c_register.h"
 #include "settings_test_fixture.h"
 
 #include <QDir>

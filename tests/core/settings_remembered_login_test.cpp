@@ -1,7 +1,7 @@
 // What the login dialog remembers: account and proxy settings in the store,
 // passwords only in the keyring, and nothing touched when "remember" is off.
-#include "settings/memory_keyring.h"
-#include "settings/remembered_login.h"
+#include "core/settings/memory_keyring.h"
+#include "core/settings/remembered_login.h"
 #include "settings_test_fixture.h"
 
 using namespace qdx;

@@ -1,8 +1,8 @@
-#include "settings/c_register.h"
-#include "settings/memory_keyring.h"
-#include "settings/remembered_password.h"
-#include "settings/stored_value_scrambler.h"
-#include "settings/system_keyring.h"
+#include "core/settings/c_register.h"
+#include "core/settings/memory_keyring.h"
+#include "core/settings/remembered_password.h"
+#include "core/settings/stored_value_scrambler.h"
+#include "core/settings/system_keyring.h"
 #include "settings_test_fixture.h"
 
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "settings/c_register.h"
-#include "settings/scramble_settings.h"
-#include "settings/stored_value_scrambler.h"
+#include "core/settings/c_register.h"
+#include "core/settings/scramble_settings.h"
+#include "core/settings/stored_value_scrambler.h"
 #include "settings_test_fixture.h"
 
 namespace qdx::test {

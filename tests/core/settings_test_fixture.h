@@ -1,7 +1,7 @@
 #pragma once
 // Each settings test gets its own INI file in a temporary folder and records
 // what the store reports instead of logging it.
-#include "settings/c_register.h"
+#include "core/settings/c_register.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // The alarm beep's pacing: at most one beep per 300 ms while raised, counted
 // from creation, with a backwards clock counting as elapsed.
-#include "shell/alarm_beep.h"
+#include "core/shell/alarm_beep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "settings/c_register.h"
+#include "core/settings/c_register.h"
 #include "settings_test_fixture.h"
-#include "shell/external_programs.h"
-#include "shell/process_launcher.h"
-#include "shell/recording_process_launcher.h"
+#include "core/shell/external_programs.h"
+#include "core/shell/process_launcher.h"
+#include "core/shell/recording_process_launcher.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The main window's menu table: captions in both scripts and what region and
 // edition hide.
-#include "shell/menu_table.h"
+#include "core/shell/menu_table.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Colour markup of rolling messages: where runs begin and end, which colour a
 // tag gives, and what is measured.
-#include "shell/rolling_text.h"
+#include "core/shell/rolling_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Requests a signal plays: the speech service's encoded text and the sound
 // service's code-and-kind query, with the code page chosen by service, region
 // and system script.
-#include "shell/sound_request.h"
+#include "core/shell/sound_request.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Code pages and the Traditional/Simplified conversion of wire text.
-#include "text/code_page.h"
-#include "text/script_convert.h"
+#include "core/text/code_page.h"
+#include "core/text/script_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // pushes while it trades.
 #include "demo_server_client.h"
 
-#include "charts/day_payload.h"
-#include "charts/minute_forms.h"
-#include "link/reply_route.h"
-#include "market/stock_table.h"
-#include "market/stock_table_load.h"
-#include "market/stock_table_reply.h"
+#include "core/bars/day_payload.h"
+#include "core/bars/minute_forms.h"
+#include "core/link/reply_route.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_load.h"
+#include "core/market/stock_table_reply.h"
 
 #include <QtTest>
 

@@ -2,11 +2,11 @@
 // A demo server process and a terminal-shaped client for end-to-end tests
 // of the server: the client sends scrambled request frames and collects
 // every reply frame, unscrambled and expanded.
-#include "codec/byte_scrambler.h"
-#include "link/reply_frame.h"
-#include "link/reply_payload.h"
-#include "link/request_frame.h"
-#include "text/code_page.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/link/reply_frame.h"
+#include "core/link/reply_payload.h"
+#include "core/link/request_frame.h"
+#include "core/text/code_page.h"
 
 #include <QProcess>
 #include <QRegularExpression>

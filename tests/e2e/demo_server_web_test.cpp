@@ -2,7 +2,7 @@
 // named in the key table) and the pop-up texts it sends after a login.
 #include "demo_server_client.h"
 
-#include "link/popup_texts.h"
+#include "core/link/popup_texts.h"
 
 #include <QtEndian>
 

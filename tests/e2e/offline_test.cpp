@@ -1,8 +1,8 @@
 // Save-data mode online, then offline: every cache file the terminal wrote
 // holds exactly a payload the demo server sent, and an offline start loads
 // the same instrument table from them without any server.
-#include "codec/byte_scrambler.h"
-#include "codec/scramble_keys.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/codec/scramble_keys.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,11 +2,11 @@
 // limits, the change and extra runs, the arrow's direction, referenced text
 // colours, font fitting, and that every routine hands the painter back as it
 // found it. Text is drawn without antialiasing so colours can be probed exactly.
-#include "charts/arrow_text.h"
-#include "charts/bgr_qcolor.h"
-#include "charts/font_fit.h"
-#include "charts/price_cell_painter.h"
-#include "charts/referenced_text.h"
+#include "gui/paint/arrow_text.h"
+#include "gui/paint/bgr_qcolor.h"
+#include "gui/paint/font_fit.h"
+#include "gui/paint/price_cell_painter.h"
+#include "gui/paint/referenced_text.h"
 
 #include <QImage>
 #include <QPainter>

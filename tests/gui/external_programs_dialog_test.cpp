@@ -1,10 +1,10 @@
 // The external programs dialog offscreen: editing the stored list in setup
 // mode, starting programs in run mode through a recording launcher, and one
 // real start that proves the program runs in its own folder.
-#include "app/recording_prompter.h"
-#include "dialogs/external_programs_dialog.h"
-#include "settings/c_register.h"
-#include "shell/recording_process_launcher.h"
+#include "gui/app/recording_prompter.h"
+#include "gui/dialogs/external_programs_dialog.h"
+#include "core/settings/c_register.h"
+#include "core/shell/recording_process_launcher.h"
 
 #include <QDir>
 #include <QFile>

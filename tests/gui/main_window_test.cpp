@@ -1,13 +1,13 @@
 // The main window offscreen: menus, minimum size, the login flow with its
 // agreement and account checks, and what is saved on close.
-#include "app/main_window.h"
-#include "app/recording_prompter.h"
-#include "app/url_opener.h"
-#include "dialogs/password_dialog.h"
-#include "link/data_link.h"
-#include "lists/list_table_window.h"
-#include "session/market_session.h"
-#include "settings/c_register.h"
+#include "gui/app/main_window.h"
+#include "gui/app/recording_prompter.h"
+#include "gui/app/url_opener.h"
+#include "gui/dialogs/password_dialog.h"
+#include "core/link/data_link.h"
+#include "gui/lists/list_table_window.h"
+#include "core/session/market_session.h"
+#include "core/settings/c_register.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,11 +1,11 @@
 // The signal pop-up offscreen: queued signals one after another with the jump
 // button, speech and sound switches, the queue cap, web mode, question mode
 // and the alarm beep.
-#include "app/message_popup.h"
-#include "app/recording_prompter.h"
-#include "settings/c_register.h"
-#include "shell/recording_sound_sink.h"
-#include "text/text_mode.h"
+#include "gui/app/message_popup.h"
+#include "gui/app/recording_prompter.h"
+#include "core/settings/c_register.h"
+#include "core/shell/recording_sound_sink.h"
+#include "core/text/text_mode.h"
 
 #include <QCheckBox>
 #include <QLabel>

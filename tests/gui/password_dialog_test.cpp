@@ -1,10 +1,10 @@
 // The login dialog offscreen: the guide page it loads when shown (and the
 // addresses it refuses), the scrolling notice, and the proxy controls.
-#include "app/recording_prompter.h"
-#include "config/brand_variant.h"
-#include "dialogs/password_dialog.h"
-#include "dialogs/scrolling_notice.h"
-#include "text/text_mode.h"
+#include "gui/app/recording_prompter.h"
+#include "core/config/brand_variant.h"
+#include "gui/dialogs/password_dialog.h"
+#include "gui/dialogs/scrolling_notice.h"
+#include "core/text/text_mode.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

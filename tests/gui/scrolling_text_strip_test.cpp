@@ -1,7 +1,7 @@
 // The scrolling message strips offscreen: colours of tagged runs, repetition
 // of short texts, texts that draw nothing, wrap-around, the back-and-forth
 // rests and the pointer pause.
-#include "app/scrolling_text_strip.h"
+#include "gui/app/scrolling_text_strip.h"
 
 #include <QImage>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The embedded browser on the real engine: it loads an http page from a
 // loopback server and refuses every other kind of address.
-#include "web/webengine_pane.h"
+#include "gui/web/webengine_pane.h"
 
 #include <QApplication>
 #include <QSignalSpy>

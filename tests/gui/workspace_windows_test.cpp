@@ -1,12 +1,12 @@
 // Workspace windows: nothing before the instrument table, the lowest free tag,
 // at most five, the remembered number reopened, and on two screens a window
 // that floats maximised on the second one.
-#include "app/main_window.h"
-#include "app/message_popup.h"
-#include "app/recording_prompter.h"
-#include "app/url_opener.h"
-#include "settings/c_register.h"
-#include "workspace/client_window.h"
+#include "gui/app/main_window.h"
+#include "gui/app/message_popup.h"
+#include "gui/app/recording_prompter.h"
+#include "gui/app/url_opener.h"
+#include "core/settings/c_register.h"
+#include "gui/workspace/client_window.h"
 
 #include <QApplication>
 #include <QFile>

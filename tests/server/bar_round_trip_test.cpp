@@ -6,10 +6,10 @@
 #include "market_simulator.h"
 #include "minute_bar_payloads.h"
 
-#include "charts/bar_text.h"
-#include "charts/day_payload.h"
-#include "charts/minute_forms.h"
-#include "market/stock_table.h"
+#include "core/bars/bar_text.h"
+#include "core/bars/day_payload.h"
+#include "core/bars/minute_forms.h"
+#include "core/market/stock_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reversible byte scrambling used by the data-server stream, stored values and
 // cache files. It hides bytes from a casual look; it is not encryption.
-#include "codec/scramble_keys.h"
+#include "core/codec/scramble_keys.h"
 
 #include <cstddef>
 #include <cstdint>

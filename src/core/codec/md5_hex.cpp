@@ -1,4 +1,4 @@
-#include "codec/md5_hex.h"
+#include "core/codec/md5_hex.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>

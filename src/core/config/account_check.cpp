@@ -1,6 +1,6 @@
-#include "config/account_check.h"
+#include "core/config/account_check.h"
 
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 namespace qdx {
 

@@ -3,17 +3,16 @@
 // script, file names, work directory and server domains. Written during
 // start-up only, except the fields the login flow updates (offline,
 // saveForOffline, multiMonitor, domains).
-#include "config/brand_variant.h"
-#include "config/data_file_names.h"
-#include "text/text_mode.h"
+#include "core/config/brand_variant.h"
+#include "core/config/data_file_names.h"
+#include "core/config/region.h"
+#include "core/text/text_mode.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace qdx {
-
-enum class Region { China, Taiwan };
 
 struct FixedServer {
     QString address;

@@ -1,4 +1,4 @@
-#include "config/brand_variant.h"
+#include "core/config/brand_variant.h"
 
 namespace qdx {
 

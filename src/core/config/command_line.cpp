@@ -1,4 +1,4 @@
-#include "config/command_line.h"
+#include "core/config/command_line.h"
 
 namespace qdx {
 

@@ -2,7 +2,7 @@
 // The terminal's command line. The classic arguments (CHINA, TAIWAN, IP:,
 // QD=) are compared without case and applied in the order given, so the last
 // region named wins. Options for demos and tests start with "--".
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QString>
 #include <QStringList>

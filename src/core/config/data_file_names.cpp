@@ -1,6 +1,6 @@
-#include "config/data_file_names.h"
+#include "core/config/data_file_names.h"
 
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 namespace qdx {
 

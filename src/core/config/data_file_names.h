@@ -2,11 +2,11 @@
 // Names of the downloaded data files in the work directory. The China name of
 // each is the Taiwan name with "C_" in front; the stock-state file in China is
 // "ChinaC_StockState.dat".
+#include "core/config/region.h"
 #include <QString>
 
 namespace qdx {
 
-enum class Region;
 
 enum class DataFile {
     StockName, BuySellStock, GainMoney, GainPercent, UserStock, EnergyDay, EnergyReal,

@@ -1,4 +1,4 @@
-#include "config/domain_choice.h"
+#include "core/config/domain_choice.h"
 
 namespace qdx {
 

@@ -1,4 +1,4 @@
-#include "config/single_instance.h"
+#include "core/config/single_instance.h"
 
 #include <QCryptographicHash>
 #include <QDir>

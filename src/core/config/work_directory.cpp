@@ -1,4 +1,4 @@
-#include "config/work_directory.h"
+#include "core/config/work_directory.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // The work directory holds every data file. Its default is a folder under the
 // user's data directory, one per region and build row. Paths are always
 // absolute; the process never changes its current directory.
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QString>
 #include <optional>

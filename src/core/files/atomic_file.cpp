@@ -1,4 +1,4 @@
-#include "files/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 #include <QDir>
 #include <QFileInfo>

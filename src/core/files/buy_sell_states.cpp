@@ -1,7 +1,7 @@
-#include "files/buy_sell_states.h"
+#include "core/files/buy_sell_states.h"
 
-#include "config/app_config.h"
-#include "files/list_text.h"
+#include "core/config/app_config.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

@@ -3,6 +3,7 @@
 // records "sign,code,name,open,high,low,close;". Prices travel as integers in
 // hundredths, or in thousandths in the China region for codes of market
 // letter '2'.
+#include "core/config/region.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -11,7 +12,6 @@
 
 namespace qdx {
 
-enum class Region;
 
 struct BuySellRecord {
     bool buy = false;                   // sign above 0; otherwise the sell list

@@ -1,7 +1,7 @@
-#include "files/cache_file.h"
+#include "core/files/cache_file.h"
 
-#include "codec/byte_scrambler.h"
-#include "files/atomic_file.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/files/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // Offline cache files: exactly the expanded payload of one reply, every byte
 // scrambled with the data-file add-then-XOR pair; the file size is the
 // payload length. A cache file is read back as untrusted as server data.
-#include "codec/scramble_keys.h"
+#include "core/codec/scramble_keys.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
-#include "files/cache_names.h"
+#include "core/files/cache_names.h"
 
-#include "config/app_config.h"
-#include "files/user_pick_lists.h"
+#include "core/config/app_config.h"
+#include "core/files/user_pick_lists.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,8 @@
 // for the fixed ones), and the one way to turn a name into a path. Names
 // built from server data are checked so that a file always stays inside the
 // work directory.
-#include "files/rolling_messages.h"
+#include "core/config/region.h"
+#include "core/files/rolling_messages.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -11,7 +12,6 @@
 
 namespace qdx {
 
-enum class Region;
 
 // Contract codes that may name a file: 1 to 8 ASCII letters or digits.
 // They are upper-cased, so a code written as "a001" and read as "A001"

@@ -1,6 +1,6 @@
-#include "files/class_stock_lists.h"
+#include "core/files/class_stock_lists.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

@@ -1,6 +1,6 @@
-#include "files/condition_search_results.h"
+#include "core/files/condition_search_results.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

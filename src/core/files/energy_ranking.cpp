@@ -1,6 +1,6 @@
-#include "files/energy_ranking.h"
+#include "core/files/energy_ranking.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

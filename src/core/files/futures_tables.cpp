@@ -1,6 +1,6 @@
-#include "files/futures_tables.h"
+#include "core/files/futures_tables.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

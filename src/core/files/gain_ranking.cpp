@@ -1,6 +1,6 @@
-#include "files/gain_ranking.h"
+#include "core/files/gain_ranking.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

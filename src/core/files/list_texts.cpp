@@ -1,6 +1,6 @@
-#include "files/list_texts.h"
+#include "core/files/list_texts.h"
 
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 #include <array>
 

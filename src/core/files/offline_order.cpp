@@ -1,10 +1,10 @@
-#include "files/offline_order.h"
+#include "core/files/offline_order.h"
 
-#include "config/app_config.h"
-#include "files/cache_names.h"
-#include "files/futures_tables.h"
-#include "files/user_pick_lists.h"
-#include "text/text_mode.h"
+#include "core/config/app_config.h"
+#include "core/files/cache_names.h"
+#include "core/files/futures_tables.h"
+#include "core/files/user_pick_lists.h"
+#include "core/text/text_mode.h"
 
 namespace qdx {
 

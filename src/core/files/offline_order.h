@@ -3,13 +3,13 @@
 // The main window walks the list and hands each entry to the loader of its
 // step; an entry whose files are missing, empty or unreadable is skipped
 // without a message.
+#include "core/config/region.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace qdx {
 
-enum class Region;
 
 enum class OfflineStep {
     ShowOfflineStatus,   // "離線模式." in the status panel; no file

@@ -1,6 +1,6 @@
-#include "files/pick_lists_from_bs.h"
+#include "core/files/pick_lists_from_bs.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

@@ -1,6 +1,6 @@
-#include "files/rolling_messages.h"
+#include "core/files/rolling_messages.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

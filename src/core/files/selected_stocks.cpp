@@ -1,6 +1,6 @@
-#include "files/selected_stocks.h"
+#include "core/files/selected_stocks.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

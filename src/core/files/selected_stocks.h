@@ -2,7 +2,7 @@
 // The selected stocks (reply type 15): a header up to the first ';' that
 // contains "REAL" for the real-time list (file SelectStockReal) and not for
 // the end-of-day list (file SelectStockEnd), then records "code,state;".
-#include "config/data_file_names.h"
+#include "core/config/data_file_names.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,16 +1,16 @@
-#include "files/server_list_table.h"
+#include "core/files/server_list_table.h"
 
-#include "files/buy_sell_states.h"
-#include "files/condition_search_results.h"
-#include "files/energy_ranking.h"
-#include "files/gain_ranking.h"
-#include "files/list_texts.h"
-#include "files/pick_lists_from_bs.h"
-#include "files/selected_stocks.h"
-#include "market/stock_kind.h"
-#include "market/stock_table.h"
-#include "text/code_page.h"
-#include "text/text_mode.h"
+#include "core/files/buy_sell_states.h"
+#include "core/files/condition_search_results.h"
+#include "core/files/energy_ranking.h"
+#include "core/files/gain_ranking.h"
+#include "core/files/list_texts.h"
+#include "core/files/pick_lists_from_bs.h"
+#include "core/files/selected_stocks.h"
+#include "core/market/stock_kind.h"
+#include "core/market/stock_table.h"
+#include "core/text/code_page.h"
+#include "core/text/text_mode.h"
 
 namespace qdx {
 
@@ -42,7 +42,7 @@ public:
 
     QString text(QByteArrayView bytes) const
     {
-        return decodeCodePage(bytes, region_ == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312).trimmed();
+        return decodeCodePage(bytes, codePageFor(region_)).trimmed();
     }
 
     const StockTable& table_;

@@ -3,6 +3,7 @@
 // parsed by its list parser, every code looked up in the stock table (a
 // record whose code is unknown is skipped), the code shown with its market
 // label in the China region and the name taken from the stock record.
+#include "core/config/region.h"
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -11,7 +12,6 @@
 namespace qdx {
 
 class StockTable;
-enum class Region;
 
 // One list window's content; the pick lists hold several windows' worth, so
 // the shown sections are part of the choice.

@@ -1,6 +1,6 @@
-#include "files/user_pick_lists.h"
+#include "core/files/user_pick_lists.h"
 
-#include "files/list_text.h"
+#include "core/text/list_text.h"
 
 namespace qdx {
 

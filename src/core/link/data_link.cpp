@@ -1,10 +1,10 @@
-#include "link/data_link.h"
+#include "core/link/data_link.h"
 
-#include "codec/byte_scrambler.h"
-#include "link/redirect.h"
-#include "link/reply_payload.h"
-#include "link/request_builder.h"
-#include "settings/app_settings.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/link/redirect.h"
+#include "core/link/reply_payload.h"
+#include "core/link/request_builder.h"
+#include "core/settings/app_settings.h"
 
 #include <QHostInfo>
 

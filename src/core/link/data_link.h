@@ -4,17 +4,17 @@
 // through a proxy, scrambles frames out and parses replies in, runs the
 // keep-alive watchdog and the login exchange, and reconnects by timer.
 // Replies are handed on as whole payloads; nothing here draws.
-#include "codec/scramble_keys.h"
-#include "config/app_config.h"
-#include "link/host_rotation.h"
-#include "link/keep_alive.h"
-#include "link/link_clock.h"
-#include "link/link_status_text.h"
-#include "link/login_answer.h"
-#include "link/proxy_handshake.h"
-#include "link/proxy_settings.h"
-#include "link/reply_frame.h"
-#include "link/reply_route.h"
+#include "core/codec/scramble_keys.h"
+#include "core/config/app_config.h"
+#include "core/link/host_rotation.h"
+#include "core/link/keep_alive.h"
+#include "core/config/clock.h"
+#include "core/link/link_status_text.h"
+#include "core/link/login_answer.h"
+#include "core/link/proxy_handshake.h"
+#include "core/settings/proxy_settings.h"
+#include "core/link/reply_frame.h"
+#include "core/link/reply_route.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -49,7 +49,7 @@ public:
     DataLink(AppConfig& config, const ScrambleKeys& keys, QObject* parent = nullptr);
     ~DataLink() override;
 
-    void setClock(const LinkClock* clock) { clock_ = clock; }
+    void setClock(const Clock* clock) { clock_ = clock; }
     void setTiming(const Timing& timing);
     void setCredentials(const QString& account, const QString& password);
     void setProxy(const ProxySettings& proxy) { proxy_ = proxy; }
@@ -108,8 +108,7 @@ private:
     AppConfig& config_;
     ScrambleKeys keys_;
     Timing timing_;
-    SteadyLinkClock steadyClock_;
-    const LinkClock* clock_ = &steadyClock_;
+    const Clock* clock_ = &SystemClock::instance();
     QTcpSocket socket_;
     QTimer connectTimer_;
     QTimer keepAliveTimer_;

@@ -1,4 +1,4 @@
-#include "link/host_rotation.h"
+#include "core/link/host_rotation.h"
 
 namespace qdx {
 

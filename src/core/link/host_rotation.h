@@ -3,7 +3,7 @@
 // host names on the two operator domains and the two server ports, so that
 // successive failures try another domain, another port and another numbered
 // host; a fixed address from the command line only alternates the port.
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "link/http_tunnel_handshake.h"
+#include "core/link/http_tunnel_handshake.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // request whose body is the data stream (each later frame is sent with a POST
 // header of its own). Either way the proxy's answer is an HTTP response
 // header; the tunnel is up when its status code is 2xx.
-#include "link/proxy_handshake.h"
+#include "core/link/proxy_handshake.h"
 
 namespace qdx {
 

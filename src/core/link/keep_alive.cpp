@@ -1,4 +1,4 @@
-#include "link/keep_alive.h"
+#include "core/link/keep_alive.h"
 
 namespace qdx {
 

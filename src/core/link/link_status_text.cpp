@@ -1,6 +1,6 @@
-#include "link/link_status_text.h"
+#include "core/link/link_status_text.h"
 
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 namespace qdx {
 

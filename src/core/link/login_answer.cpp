@@ -1,12 +1,12 @@
-#include "link/login_answer.h"
+#include "core/link/login_answer.h"
 
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 namespace qdx {
 
 LoginAnswer parseLoginAnswer(QByteArrayView expandedPayload, Region region)
 {
-    const CodePage page = region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
+    const CodePage page = codePageFor(region);
     QByteArrayView status = expandedPayload;
     LoginAnswer answer;
     const qsizetype separator = expandedPayload.indexOf(';');

@@ -1,7 +1,7 @@
 #pragma once
 // The server's answer to a login (reply type 0): a status message, then,
 // after the first ';', the watch-list section.
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
-#include "link/popup_texts.h"
+#include "core/link/popup_texts.h"
 
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 namespace qdx {
 
@@ -13,7 +13,7 @@ constexpr uint8_t kAlarmReply = 29;
 std::optional<PopupTexts> parsePopupTexts(uint8_t replyType, QByteArrayView payload,
                                           Region region, QByteArrayView decisionTag)
 {
-    const CodePage page = region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
+    const CodePage page = codePageFor(region);
     PopupTexts result;
     switch (replyType) {
     case kStockMessageReply:

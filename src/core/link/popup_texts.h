@@ -1,7 +1,7 @@
 #pragma once
 // Texts the server sends for the message pop-up: a stock message marked with
 // the decision tag (reply type 240), a plain line (241) and alarm texts (29).
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QByteArrayView>
 #include <QStringList>

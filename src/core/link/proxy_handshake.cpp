@@ -1,9 +1,9 @@
-#include "link/proxy_handshake.h"
+#include "core/link/proxy_handshake.h"
 
-#include "codec/base64.h"
-#include "link/http_tunnel_handshake.h"
-#include "link/socks4_handshake.h"
-#include "link/socks5_handshake.h"
+#include "core/codec/base64.h"
+#include "core/link/http_tunnel_handshake.h"
+#include "core/link/socks4_handshake.h"
+#include "core/link/socks5_handshake.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // whatever the proxy sent, in pieces of any size, and says what to send next
 // and whether the tunnel is up. Bytes that arrive after the proxy's answer
 // already belong to the tunnelled stream and come back as leftover.
-#include "link/proxy_settings.h"
+#include "core/settings/proxy_settings.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
-#include "link/redirect.h"
+#include "core/link/redirect.h"
 
-#include "link/server_host.h"
+#include "core/link/server_host.h"
 
 namespace qdx {
 

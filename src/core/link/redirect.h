@@ -1,7 +1,7 @@
 #pragma once
 // The server's redirect (reply type 255): "address:port" as plain text. The
 // terminal closes the connection and connects to that address next.
-#include "link/host_rotation.h"
+#include "core/link/host_rotation.h"
 
 #include <QByteArrayView>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "link/reply_frame.h"
+#include "core/link/reply_frame.h"
 
 namespace qdx {
 

@@ -1,7 +1,7 @@
-#include "link/reply_payload.h"
+#include "core/link/reply_payload.h"
 
-#include "codec/lzo_compressor.h"
-#include "codec/zlib_codec.h"
+#include "core/codec/lzo_compressor.h"
+#include "core/codec/zlib_codec.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "link/reply_route.h"
+#include "core/link/reply_route.h"
 
 namespace qdx {
 

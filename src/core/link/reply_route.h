@@ -1,7 +1,7 @@
 #pragma once
 // Where each reply type goes: a handler of the main window, or a data message
 // to every workspace window with its routing tag.
-#include "link/window_message.h"
+#include "core/link/window_message.h"
 
 #include <cstdint>
 #include <optional>

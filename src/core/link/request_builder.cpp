@@ -1,7 +1,7 @@
-#include "link/request_builder.h"
+#include "core/link/request_builder.h"
 
-#include "link/request_frame.h"
-#include "text/code_page.h"
+#include "core/link/request_frame.h"
+#include "core/text/code_page.h"
 
 namespace qdx {
 
@@ -83,7 +83,7 @@ QByteArray selectStockRequest(SelectStockKind kind, Region region)
         word = QString::fromUtf8(kind == SelectStockKind::AfterHours ? "盤後" : "即時");
     else
         word = QString::fromUtf8(kind == SelectStockKind::AfterHours ? "盘后" : "即时");
-    const CodePage page = region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
+    const CodePage page = codePageFor(region);
     return text(RequestCommand::SelectStock,
                 "Request select stock " + encodeCodePage(word, page) + ';');
 }

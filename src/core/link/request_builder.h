@@ -2,7 +2,7 @@
 // The text requests of the terminal, as whole frames before scrambling. Field
 // separators are ';' and ','; text that comes from the user (the account) is
 // restricted at input so it cannot carry them.
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

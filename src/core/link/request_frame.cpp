@@ -1,7 +1,7 @@
-#include "link/request_frame.h"
+#include "core/link/request_frame.h"
 
-#include "codec/crc16.h"
-#include "codec/zlib_codec.h"
+#include "core/codec/crc16.h"
+#include "core/codec/zlib_codec.h"
 
 namespace qdx {
 

@@ -1,8 +1,8 @@
-#include "link/server_config.h"
+#include "core/link/server_config.h"
 
-#include "link/server_host.h"
-#include "text/code_page.h"
-#include "text/script_convert.h"
+#include "core/link/server_host.h"
+#include "core/text/code_page.h"
+#include "core/text/script_convert.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
@@ -17,11 +17,6 @@ constexpr int kHelpMenu = 1;
 constexpr int kLoginNotice = 0;
 constexpr int kKeyTable = 3;
 constexpr int kClassLists = 4;
-
-CodePage codePageOf(Region region)
-{
-    return region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
-}
 
 // Calls visit(field) for each ';'-separated field, empty ones included, until
 // it returns false.
@@ -75,7 +70,7 @@ void logRefused(QByteArrayView key, const QString& value, const char* why)
 
 HelpMenu parseHelpMenu(QByteArrayView fields, const AppConfig& config)
 {
-    const CodePage page = codePageOf(config.region);
+    const CodePage page = codePageFor(config.region);
     HelpMenu menu;
     forEachField(fields, [&](QByteArrayView field) {
         const KeyAndValue kv = splitField(field);
@@ -225,7 +220,7 @@ std::optional<ProtectorLink> parseProtector(const KeyRule& rule, const QString& 
 
 ServerKeyTable parseKeyTable(QByteArrayView fields, const AppConfig& config)
 {
-    const CodePage page = codePageOf(config.region);
+    const CodePage page = codePageFor(config.region);
     const QList<KeyRule> rules = keyRules(config.brandCode());
     ServerKeyTable table;
     forEachField(fields, [&](QByteArrayView field) {

@@ -3,7 +3,7 @@
 // ';'-separated fields whose key ends at the first space and whose value
 // follows it. Sub-types: 0 login notice, 1 help menu, 3 key table (pages,
 // services, domains), 4 industry class lists.
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

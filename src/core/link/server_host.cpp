@@ -1,4 +1,4 @@
-#include "link/server_host.h"
+#include "core/link/server_host.h"
 
 namespace qdx {
 

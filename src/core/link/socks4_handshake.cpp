@@ -1,4 +1,4 @@
-#include "link/socks4_handshake.h"
+#include "core/link/socks4_handshake.h"
 
 #include <algorithm>
 

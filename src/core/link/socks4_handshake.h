@@ -2,7 +2,7 @@
 // SOCKS4 CONNECT with an empty user id. The proxy answers with 8 bytes:
 // a version byte, a result code (0x5A granted, 0x5B to 0x5D refused), and a
 // port and address the client does not need.
-#include "link/proxy_handshake.h"
+#include "core/link/proxy_handshake.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "link/socks5_handshake.h"
+#include "core/link/socks5_handshake.h"
 
 namespace qdx {
 

@@ -2,7 +2,7 @@
 // SOCKS5 CONNECT (RFC 1928) with optional user/password authentication
 // (RFC 1929). The greeting always offers both "no authentication" and
 // "user/password"; the proxy picks one.
-#include "link/proxy_handshake.h"
+#include "core/link/proxy_handshake.h"
 
 #include <array>
 #include <variant>

@@ -1,9 +1,9 @@
-#include "market/common_stock_list.h"
+#include "core/market/common_stock_list.h"
 
-#include "market/stock_record_fields.h"
-#include "market/stock_table.h"
-#include "text/code_page.h"
-#include "text/script_convert.h"
+#include "core/market/stock_record_fields.h"
+#include "core/market/stock_table.h"
+#include "core/text/code_page.h"
+#include "core/text/script_convert.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 //
 // Reply text after "2;": a header "count,key,title;" then member records
 // "kind,code;" naming each stock by its kind and raw exchange code.
-#include "config/app_config.h"
-#include "market/stock_info_list.h"
+#include "core/config/app_config.h"
+#include "core/market/stock_info_list.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "market/exchange_info.h"
+#include "core/market/exchange_info.h"
 
 namespace qdx {
 

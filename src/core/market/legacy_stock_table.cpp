@@ -1,7 +1,7 @@
-#include "market/legacy_stock_table.h"
+#include "core/market/legacy_stock_table.h"
 
-#include "market/stock_record_fields.h"
-#include "market/stock_table.h"
+#include "core/market/stock_record_fields.h"
+#include "core/market/stock_table.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // text). Every record ends with '.': code,name,kind,market,decimals, the code
 // taken as sent. The number of '.' bytes sizes the table; bytes after the last
 // '.' are not a record.
-#include "market/stock_table_load.h"
+#include "core/market/stock_table_load.h"
 
 #include <QByteArrayView>
 

@@ -1,6 +1,6 @@
-#include "market/server_stock_lists.h"
+#include "core/market/server_stock_lists.h"
 
-#include "market/stock_table.h"
+#include "core/market/stock_table.h"
 
 namespace qdx {
 

@@ -3,7 +3,7 @@
 // server reply that names every stock by a kind and a raw code, and shown by
 // the workspace windows' list menus. They hold copies of the table's
 // records, never pointers into it.
-#include "market/stock_name.h"
+#include "core/market/stock_name.h"
 
 #include <QByteArray>
 #include <array>

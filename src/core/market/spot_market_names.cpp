@@ -1,6 +1,6 @@
-#include "market/spot_market_names.h"
+#include "core/market/spot_market_names.h"
 
-#include "market/stock_record_fields.h"
+#include "core/market/stock_record_fields.h"
 
 namespace qdx {
 

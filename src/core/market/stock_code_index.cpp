@@ -1,4 +1,4 @@
-#include "market/stock_code_index.h"
+#include "core/market/stock_code_index.h"
 
 #include <algorithm>
 #include <cstring>

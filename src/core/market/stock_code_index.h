@@ -12,7 +12,7 @@
 // The index keeps, for every prefix a short query can be, the first record
 // that has it, and for every long code its case-folded form, so a lookup
 // returns exactly the record the scan in table order would.
-#include "market/stock_name.h"
+#include "core/market/stock_name.h"
 
 #include <QByteArrayView>
 #include <QHash>

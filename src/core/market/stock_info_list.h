@@ -2,7 +2,7 @@
 // STOCK_INFO_LIST: an owned array of stock records and its count. The
 // records are copies, never pointers into the stock table, so a list stays
 // valid across table loads.
-#include "market/stock_name.h"
+#include "core/market/stock_name.h"
 
 #include <vector>
 

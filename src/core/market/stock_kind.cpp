@@ -1,4 +1,4 @@
-#include "market/stock_kind.h"
+#include "core/market/stock_kind.h"
 
 #include <array>
 

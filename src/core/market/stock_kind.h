@@ -1,7 +1,7 @@
 #pragma once
 // Instrument kinds, the China-mode market prefix byte that leads a code, and
 // the one-character labels shown for kinds and markets.
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 #include <QByteArrayView>
 #include <QString>

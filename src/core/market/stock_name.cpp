@@ -1,4 +1,4 @@
-#include "market/stock_name.h"
+#include "core/market/stock_name.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,11 +122,6 @@ STOCK_NAME STOCK_NAME::emptySlot()
 bool STOCK_NAME::isEmptySlot() const
 {
     return code[0] == '\0' || code[0] == '-';
-}
-
-CodePage codePageFor(Region region)
-{
-    return region == Region::China ? CodePage::Gb2312 : CodePage::Big5;
 }
 
 } // namespace qdx

@@ -4,8 +4,8 @@
 // The same bytes are the records of the stock table file, so the serialised
 // layout is a file format: little-endian integers, no padding, written and
 // read field by field (never by casting the struct).
-#include "config/app_config.h"
-#include "text/code_page.h"
+#include "core/config/app_config.h"
+#include "core/text/code_page.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -92,8 +92,5 @@ static_assert(STOCK_NAME::kClassNoOffset == STOCK_NAME::kMarketOffset + 1);
 static_assert(STOCK_NAME::kClassGroupNoOffset == STOCK_NAME::kClassNoOffset + 1);
 static_assert(STOCK_NAME::kSpareOffset == STOCK_NAME::kClassGroupNoOffset + 1);
 static_assert(STOCK_NAME::kSize == STOCK_NAME::kSpareOffset + 1 && STOCK_NAME::kSize == 76);
-
-// The code page names are stored in.
-CodePage codePageFor(Region region);
 
 } // namespace qdx

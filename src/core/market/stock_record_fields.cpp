@@ -1,6 +1,6 @@
-#include "market/stock_record_fields.h"
+#include "core/market/stock_record_fields.h"
 
-#include "market/stock_kind.h"
+#include "core/market/stock_kind.h"
 
 namespace qdx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Field-level checks shared by the text forms of the stock table: decimal
 // numbers, comma-separated fields and the characters a stock code may hold.
-#include "market/stock_name.h"
+#include "core/market/stock_name.h"
 
 #include <QByteArrayView>
 #include <QVarLengthArray>

@@ -1,8 +1,8 @@
-#include "market/stock_states.h"
+#include "core/market/stock_states.h"
 
-#include "files/list_text.h"
-#include "files/stock_states.h"
-#include "market/stock_table.h"
+#include "core/text/list_text.h"
+#include "core/market/stock_state_list.h"
+#include "core/market/stock_table.h"
 
 namespace qdx {
 

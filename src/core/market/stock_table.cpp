@@ -1,6 +1,6 @@
-#include "market/stock_table.h"
+#include "core/market/stock_table.h"
 
-#include "market/stock_kind.h"
+#include "core/market/stock_kind.h"
 
 #include <algorithm>
 #include <cstring>

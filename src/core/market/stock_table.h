@@ -6,9 +6,9 @@
 //
 // A pointer a lookup returns points into the table and is valid only until
 // the next load; whoever keeps a stock copies the record.
-#include "market/stock_code_index.h"
-#include "market/stock_info_list.h"
-#include "market/stock_name.h"
+#include "core/market/stock_code_index.h"
+#include "core/market/stock_info_list.h"
+#include "core/market/stock_name.h"
 
 #include <QByteArrayView>
 #include <span>

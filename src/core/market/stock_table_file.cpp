@@ -1,8 +1,8 @@
-#include "market/stock_table_file.h"
+#include "core/market/stock_table_file.h"
 
-#include "market/stock_kind.h"
-#include "market/stock_record_fields.h"
-#include "market/stock_table.h"
+#include "core/market/stock_kind.h"
+#include "core/market/stock_record_fields.h"
+#include "core/market/stock_table.h"
 
 namespace qdx {
 

@@ -4,8 +4,8 @@
 // China run sort) and read back in offline mode. On disk it goes through the
 // cache files' scrambling like every other cache file; the functions here
 // work on the plain records.
-#include "market/stock_name.h"
-#include "market/stock_table_load.h"
+#include "core/market/stock_name.h"
+#include "core/market/stock_table_load.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

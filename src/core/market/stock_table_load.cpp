@@ -1,8 +1,8 @@
-#include "market/stock_table_load.h"
+#include "core/market/stock_table_load.h"
 
-#include "market/stock_table.h"
-#include "market/stock_table_file.h"
-#include "market/watch_lists.h"
+#include "core/market/stock_table.h"
+#include "core/market/stock_table_file.h"
+#include "core/market/watch_lists.h"
 
 namespace qdx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every way of filling the stock table shares: the options a load runs
 // with, what it reports back, and the completion steps that finish it.
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QByteArray>
 #include <QList>

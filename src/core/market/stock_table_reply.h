@@ -8,7 +8,7 @@
 // Long form records, separated by '.': kind,market,classNo,decimals,raw,name.
 // The code is the China prefix byte plus the raw code in China mode, the raw
 // code in Taiwan mode; names shorter than 8 bytes are padded with spaces to 8.
-#include "market/stock_table_load.h"
+#include "core/market/stock_table_load.h"
 
 #include <QByteArrayView>
 #include <optional>

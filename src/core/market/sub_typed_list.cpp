@@ -1,7 +1,7 @@
-#include "market/sub_typed_list.h"
+#include "core/market/sub_typed_list.h"
 
-#include "market/spot_market_names.h"
-#include "market/stock_record_fields.h"
+#include "core/market/spot_market_names.h"
+#include "core/market/stock_record_fields.h"
 
 namespace qdx {
 

@@ -3,8 +3,8 @@
 // 2 one common stock list, 3 spot market names, 6 exchanges, 10 minute
 // profit data (handed to the workspace windows as it is); 1, 4, 5 and any
 // other sub-type are ignored.
-#include "market/common_stock_list.h"
-#include "market/exchange_info.h"
+#include "core/market/common_stock_list.h"
+#include "core/market/exchange_info.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

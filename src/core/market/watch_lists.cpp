@@ -1,7 +1,7 @@
-#include "market/watch_lists.h"
+#include "core/market/watch_lists.h"
 
-#include "market/stock_table.h"
-#include "text/code_page.h"
+#include "core/market/stock_table.h"
+#include "core/text/code_page.h"
 
 namespace qdx {
 

@@ -2,7 +2,7 @@
 // The user's watch lists: ten named groups of twenty stock slots. Each slot
 // holds a copy of a stock record once the stock table knows its code, the
 // bare code before that, or the empty slot "------".
-#include "market/stock_name.h"
+#include "core/market/stock_name.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

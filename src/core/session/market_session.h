@@ -4,11 +4,11 @@
 // pick lists. Online, each payload is applied (and, in save-data mode, first
 // written to its cache file); offline, the same payloads are read back from
 // the work directory in a fixed order and applied the same way.
-#include "codec/scramble_keys.h"
-#include "config/app_config.h"
-#include "market/common_stock_list.h"
-#include "market/stock_table.h"
-#include "market/watch_lists.h"
+#include "core/codec/scramble_keys.h"
+#include "core/config/app_config.h"
+#include "core/market/common_stock_list.h"
+#include "core/market/stock_table.h"
+#include "core/market/watch_lists.h"
 
 #include <QByteArray>
 #include <QHash>

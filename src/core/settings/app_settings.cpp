@@ -1,7 +1,7 @@
-#include "settings/app_settings.h"
+#include "core/settings/app_settings.h"
 
-#include "settings/c_register.h"
-#include "settings/stored_value_scrambler.h"
+#include "core/settings/c_register.h"
+#include "core/settings/stored_value_scrambler.h"
 
 #include <algorithm>
 #include <utility>

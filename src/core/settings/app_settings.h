@@ -3,7 +3,7 @@
 // global preferences, each with its default when absent. Every call opens the
 // key, reads or writes one value and closes it again; setters return false
 // when the store cannot be written.
-#include "codec/scramble_keys.h"
+#include "core/codec/scramble_keys.h"
 
 #include <QDate>
 #include <QSize>

@@ -1,4 +1,4 @@
-#include "settings/c_register.h"
+#include "core/settings/c_register.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "settings/memory_keyring.h"
+#include "core/settings/memory_keyring.h"
 
 namespace qdx {
 

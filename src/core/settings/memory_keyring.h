@@ -1,7 +1,7 @@
 #pragma once
 // A keyring held in memory, for tests: it can be made unavailable or made to
 // refuse writes.
-#include "settings/keyring.h"
+#include "core/settings/keyring.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "settings/provider_list.h"
+#include "core/settings/provider_list.h"
 
-#include "settings/c_register.h"
+#include "core/settings/c_register.h"
 
 namespace qdx {
 

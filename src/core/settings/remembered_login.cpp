@@ -1,6 +1,6 @@
-#include "settings/remembered_login.h"
+#include "core/settings/remembered_login.h"
 
-#include "settings/c_register.h"
+#include "core/settings/c_register.h"
 
 namespace qdx {
 

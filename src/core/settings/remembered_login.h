@@ -1,11 +1,11 @@
 #pragma once
 // What the login dialog remembers between runs: the account name, the proxy
 // settings and, through the keyring only, the two passwords.
-#include "codec/scramble_keys.h"
-#include "config/app_config.h"
-#include "link/proxy_settings.h"
-#include "settings/keyring.h"
-#include "settings/remembered_password.h"
+#include "core/codec/scramble_keys.h"
+#include "core/config/app_config.h"
+#include "core/settings/proxy_settings.h"
+#include "core/settings/keyring.h"
+#include "core/settings/remembered_password.h"
 
 #include <QString>
 

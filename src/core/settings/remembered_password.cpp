@@ -1,7 +1,7 @@
-#include "settings/remembered_password.h"
+#include "core/settings/remembered_password.h"
 
-#include "settings/c_register.h"
-#include "settings/stored_value_scrambler.h"
+#include "core/settings/c_register.h"
+#include "core/settings/stored_value_scrambler.h"
 
 #include <functional>
 #include <optional>

@@ -6,9 +6,9 @@
 // keyring takes them, since a readable password must not stay on disk. Then
 // the password serves for this run only and the caller tells the user it was
 // not remembered. Nothing here logs a password.
-#include "codec/scramble_keys.h"
-#include "config/app_config.h"
-#include "settings/keyring.h"
+#include "core/codec/scramble_keys.h"
+#include "core/config/app_config.h"
+#include "core/settings/keyring.h"
 
 #include <QString>
 

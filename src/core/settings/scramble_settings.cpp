@@ -1,6 +1,6 @@
-#include "settings/scramble_settings.h"
+#include "core/settings/scramble_settings.h"
 
-#include "settings/c_register.h"
+#include "core/settings/c_register.h"
 
 #include <QLoggingCategory>
 

@@ -2,7 +2,7 @@
 // The scrambling constants in use: the demo defaults, with the link and file
 // constants overridden by the application key so that an operator's
 // deployment can match its own server and files.
-#include "codec/scramble_keys.h"
+#include "core/codec/scramble_keys.h"
 
 #include <QString>
 

@@ -6,8 +6,8 @@
 // A scrambled text value is kept as text: each scrambled byte becomes one
 // character U+0000..U+00FF, so it survives the INI file unchanged. The plain
 // text is UTF-8 before scrambling.
-#include "codec/byte_scrambler.h"
-#include "codec/scramble_keys.h"
+#include "core/codec/byte_scrambler.h"
+#include "core/codec/scramble_keys.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

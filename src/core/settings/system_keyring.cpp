@@ -1,4 +1,4 @@
-#include "settings/system_keyring.h"
+#include "core/settings/system_keyring.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

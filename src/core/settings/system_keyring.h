@@ -3,7 +3,7 @@
 // call waits for its job in a local event loop, at most timeoutMs; a keyring
 // that does not answer in time, or has no backend, is unavailable for the
 // rest of the object's life so later calls do not wait again.
-#include "settings/keyring.h"
+#include "core/settings/keyring.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "shell/external_programs.h"
+#include "core/shell/external_programs.h"
 
-#include "settings/c_register.h"
+#include "core/settings/c_register.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 //
 // The stored list is executed, which is why the settings store is private to
 // the user (mode 0600).
-#include "shell/process_launcher.h"
+#include "core/shell/process_launcher.h"
 
 #include <QList>
 #include <QString>

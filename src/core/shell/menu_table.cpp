@@ -1,6 +1,6 @@
-#include "shell/menu_table.h"
+#include "core/shell/menu_table.h"
 
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 #include <algorithm>
 #include <array>

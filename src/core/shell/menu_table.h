@@ -2,7 +2,7 @@
 // The main window's menu as data: every menu and item with its caption in
 // both scripts, and which of them the region and edition hide. The window
 // builds its menu bar from this table; tests read it without a screen.
-#include "config/app_config.h"
+#include "core/config/app_config.h"
 
 #include <QString>
 #include <span>

@@ -1,4 +1,4 @@
-#include "shell/notice_scroll.h"
+#include "core/shell/notice_scroll.h"
 
 namespace qdx {
 

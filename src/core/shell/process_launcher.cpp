@@ -1,4 +1,4 @@
-#include "shell/process_launcher.h"
+#include "core/shell/process_launcher.h"
 
 #include <QProcess>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A ProcessLauncher for tests: records every start and answers from a queue
 // (success when the queue is empty), so nothing is ever started.
-#include "shell/process_launcher.h"
+#include "core/shell/process_launcher.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A SoundSink for tests: records what would have been played.
-#include "shell/sound_sink.h"
+#include "core/shell/sound_sink.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "shell/rolling_text.h"
+#include "core/shell/rolling_text.h"
 
 namespace qdx {
 

@@ -1,7 +1,7 @@
-#include "shell/sound_request.h"
+#include "core/shell/sound_request.h"
 
-#include "link/server_config.h"
-#include "text/script_convert.h"
+#include "core/link/server_config.h"
+#include "core/text/script_convert.h"
 
 #include <QUrlQuery>
 #include <array>
@@ -104,7 +104,7 @@ CodePage speechCodePage(const QString& speechAddress, Region region, TextMode sy
 {
     if (speechAddress.contains(QLatin1String("google")))
         return systemMode == TextMode::Big5 ? CodePage::Big5 : CodePage::Gb2312;
-    return region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
+    return codePageFor(region);
 }
 
 std::optional<QUrl> speechRequestUrl(const QString& speechAddress, const QString& text,

@@ -8,9 +8,9 @@
 // unescaped: the speech text is percent-encoded byte by byte and the sound
 // query is built with QUrlQuery from encoded values. Service addresses must be
 // http or https.
-#include "config/app_config.h"
-#include "text/code_page.h"
-#include "text/text_mode.h"
+#include "core/config/app_config.h"
+#include "core/text/code_page.h"
+#include "core/text/text_mode.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/startup_trace.h"
+#include "core/shell/startup_trace.h"
 
 #include <QElapsedTimer>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "shell/unix_signal_watcher.h"
+#include "core/shell/unix_signal_watcher.h"
 
 #include <QSocketNotifier>
 

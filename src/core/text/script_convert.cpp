@@ -1,6 +1,6 @@
-#include "text/script_convert.h"
+#include "core/text/script_convert.h"
 
-#include "text/code_page.h"
+#include "core/text/code_page.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,32 +1,32 @@
-#include "app/main_window.h"
+#include "gui/app/main_window.h"
 
-#include "app/message_popup.h"
-#include "app/prompter.h"
-#include "app/scrolling_text_strip.h"
-#include "app/url_opener.h"
-#include "files/list_texts.h"
-#include "files/rolling_messages.h"
-#include "lists/list_table_window.h"
-#include "link/data_link.h"
-#include "session/market_session.h"
-#include "link/request_builder.h"
-#include "link/popup_texts.h"
-#include "link/server_config.h"
-#include "config/account_check.h"
-#include "dialogs/agreement_dialog.h"
-#include "dialogs/external_programs_dialog.h"
-#include "settings/app_settings.h"
-#include "settings/c_register.h"
-#include "settings/provider_list.h"
-#include "settings/remembered_login.h"
-#include "settings/system_keyring.h"
-#include "settings/scramble_settings.h"
-#include "settings/stored_value_scrambler.h"
-#include "text/code_page.h"
-#include "text/script_convert.h"
-#include "text/text_mode.h"
-#include "web/null_web_pane.h"
-#include "workspace/client_window.h"
+#include "gui/app/message_popup.h"
+#include "gui/app/prompter.h"
+#include "gui/app/scrolling_text_strip.h"
+#include "gui/app/url_opener.h"
+#include "core/files/list_texts.h"
+#include "core/files/rolling_messages.h"
+#include "gui/lists/list_table_window.h"
+#include "core/link/data_link.h"
+#include "core/session/market_session.h"
+#include "core/link/request_builder.h"
+#include "core/link/popup_texts.h"
+#include "core/link/server_config.h"
+#include "core/config/account_check.h"
+#include "gui/dialogs/agreement_dialog.h"
+#include "gui/dialogs/external_programs_dialog.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/c_register.h"
+#include "core/settings/provider_list.h"
+#include "core/settings/remembered_login.h"
+#include "core/settings/system_keyring.h"
+#include "core/settings/scramble_settings.h"
+#include "core/settings/stored_value_scrambler.h"
+#include "core/text/code_page.h"
+#include "core/text/script_convert.h"
+#include "core/text/text_mode.h"
+#include "gui/web/null_web_pane.h"
+#include "gui/workspace/client_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -514,8 +514,7 @@ void TFormMainAP::onMainReply(int type, const QByteArray& payload)
         writeProviderList(config_.appKey() + (config_.region == Region::Taiwan
                                                   ? QStringLiteral("\\Provider")
                                                   : QStringLiteral("\\ChinaProvider")),
-                          decodeCodePage(payload, config_.region == Region::Taiwan
-                                                      ? CodePage::Big5 : CodePage::Gb2312));
+                          decodeCodePage(payload, codePageFor(config_.region)));
         return;
     case 240:
     case 241:
@@ -547,8 +546,7 @@ void TFormMainAP::applyRollingMessage(const QByteArray& payload)
     const auto message = parseRollingMessage(payload);
     if (!message)
         return;
-    const QString text = decodeCodePage(message->text, config_.region == Region::Taiwan
-                                                           ? CodePage::Big5 : CodePage::Gb2312);
+    const QString text = decodeCodePage(message->text, codePageFor(config_.region));
     if (message->slot == RollingSlot::Weight) {
         rollingStatus_->setText(text);
         rollingFirst_->setText(text);
@@ -563,7 +561,7 @@ void TFormMainAP::applyServerConfig(const QByteArray& payload)
     if (!parsed)
         return;
     if (const auto* notice = std::get_if<LoginNotice>(&*parsed)) {
-        const CodePage page = config_.region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
+        const CodePage page = codePageFor(config_.region);
         C_REGISTER::writeOneText(config_.commonKey(),
                                  config_.region == Region::Taiwan ? QStringLiteral("LoginMemoContent")
                                                                   : QStringLiteral("ChinaLoginMemoContent"),

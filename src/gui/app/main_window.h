@@ -2,13 +2,13 @@
 // TFormMainAP: the terminal's frame. Holds the menu bar, the workspace area,
 // the status bar, the scrolling message bar, the trend panel and the news bar,
 // runs the deferred start-up chain and saves its state when it closes.
-#include "config/app_config.h"
-#include "config/command_line.h"
-#include "dialogs/password_dialog.h"
-#include "files/server_list_table.h"
-#include "shell/menu_table.h"
-#include "shell/process_launcher.h"
-#include "web/web_pane.h"
+#include "core/config/app_config.h"
+#include "core/config/command_line.h"
+#include "gui/dialogs/password_dialog.h"
+#include "core/files/server_list_table.h"
+#include "core/shell/menu_table.h"
+#include "core/shell/process_launcher.h"
+#include "gui/web/web_pane.h"
 
 #include <QMainWindow>
 #include <QTimer>

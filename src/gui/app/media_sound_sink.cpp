@@ -1,6 +1,6 @@
-#include "app/media_sound_sink.h"
+#include "gui/app/media_sound_sink.h"
 
-#include "web/web_pane.h"
+#include "gui/web/web_pane.h"
 
 #include <QApplication>
 #include <QAudioOutput>

@@ -2,7 +2,7 @@
 // Plays signal sounds through Qt Multimedia and the alarm beep through the
 // application. The player is created on the first sound, so a terminal that
 // never plays one never loads a media backend.
-#include "shell/sound_sink.h"
+#include "core/shell/sound_sink.h"
 
 #include <QObject>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "app/message_popup.h"
+#include "gui/app/message_popup.h"
 
-#include "app/media_sound_sink.h"
-#include "app/prompter.h"
-#include "settings/c_register.h"
-#include "shell/sound_sink.h"
-#include "text/code_page.h"
-#include "text/script_convert.h"
-#include "text/text_mode.h"
-#include "web/null_web_pane.h"
+#include "gui/app/media_sound_sink.h"
+#include "gui/app/prompter.h"
+#include "core/settings/c_register.h"
+#include "core/shell/sound_sink.h"
+#include "core/text/code_page.h"
+#include "core/text/script_convert.h"
+#include "core/text/text_mode.h"
+#include "gui/web/null_web_pane.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,11 +63,6 @@ PopupEnvironment builtInEnvironment()
     env.systemMode = currentTextMode();
     env.neverSpeak = variant.switches.lm;
     return env;
-}
-
-CodePage regionPage(Region region)
-{
-    return region == Region::Taiwan ? CodePage::Big5 : CodePage::Gb2312;
 }
 
 } // namespace
@@ -326,7 +321,7 @@ void TOKBottomDlgShowMsg::takeMessage()
         const qsizetype space = text.indexOf(u' ');
         if (space > 0) {
             shown = text.sliced(space + 1);
-            const QByteArray code = encodeCodePage(text.first(space), regionPage(env_.region));
+            const QByteArray code = encodeCodePage(text.first(space), codePageFor(env_.region));
             if (isKnownCode_ && isKnownCode_(code)) {
                 currentCode_ = code;
                 jump_->show();

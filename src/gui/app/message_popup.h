@@ -9,11 +9,11 @@
 // The dialog is created once and reused; the queue survives closing. Each
 // close asks the owner to check the queue again (queueCheckRequested), which
 // is how queued messages follow one another.
-#include "config/app_config.h"
-#include "shell/alarm_beep.h"
-#include "shell/popup_sink.h"
-#include "shell/sound_request.h"
-#include "web/web_pane.h"
+#include "core/config/app_config.h"
+#include "core/shell/alarm_beep.h"
+#include "core/shell/popup_sink.h"
+#include "core/shell/sound_request.h"
+#include "gui/web/web_pane.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "app/prompter.h"
+#include "gui/app/prompter.h"
 
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 #include <QDialog>
 #include <QMessageBox>

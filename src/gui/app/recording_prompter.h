@@ -1,7 +1,7 @@
 #pragma once
 // A Prompter for tests: records every message and question and answers from
 // a queue, so nothing modal ever blocks.
-#include "app/prompter.h"
+#include "gui/app/prompter.h"
 
 #include <QDialog>
 #include <QList>

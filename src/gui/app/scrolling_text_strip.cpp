@@ -1,6 +1,6 @@
-#include "app/scrolling_text_strip.h"
+#include "gui/app/scrolling_text_strip.h"
 
-#include "charts/bgr_qcolor.h"
+#include "gui/paint/bgr_qcolor.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 // sideways (wrapping round) or up and down between its lines, holding each
 // line for five seconds. The picture is drawn once per text, size, font or
 // colour change; a step only moves an offset by one pixel and blits.
-#include "shell/rolling_text.h"
+#include "core/shell/rolling_text.h"
 
 #include <QColor>
 #include <QPixmap>

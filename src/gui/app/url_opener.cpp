@@ -1,6 +1,6 @@
-#include "app/url_opener.h"
+#include "gui/app/url_opener.h"
 
-#include "link/server_config.h"
+#include "core/link/server_config.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>

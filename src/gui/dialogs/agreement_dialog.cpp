@@ -1,6 +1,6 @@
-#include "dialogs/agreement_dialog.h"
+#include "gui/dialogs/agreement_dialog.h"
 
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
-#include "dialogs/external_programs_dialog.h"
+#include "gui/dialogs/external_programs_dialog.h"
 
-#include "app/prompter.h"
-#include "shell/process_launcher.h"
-#include "text/text_mode.h"
+#include "gui/app/prompter.h"
+#include "core/shell/process_launcher.h"
+#include "core/text/text_mode.h"
 
 #include <QApplication>
 #include <QDir>

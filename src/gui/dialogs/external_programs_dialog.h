@@ -2,8 +2,8 @@
 // The external programs dialog: keeps the user's list of order-entry programs
 // and starts the chosen one, plus the desktop calculator, text editor and word
 // processor. Setup mode edits the list; run mode only starts programs.
-#include "config/app_config.h"
-#include "shell/external_programs.h"
+#include "core/config/app_config.h"
+#include "core/shell/external_programs.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "dialogs/password_dialog.h"
+#include "gui/dialogs/password_dialog.h"
 
-#include "app/prompter.h"
-#include "dialogs/scrolling_notice.h"
-#include "shell/startup_trace.h"
-#include "text/text_mode.h"
-#include "web/null_web_pane.h"
+#include "gui/app/prompter.h"
+#include "gui/dialogs/scrolling_notice.h"
+#include "core/shell/startup_trace.h"
+#include "core/text/text_mode.h"
+#include "gui/web/null_web_pane.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

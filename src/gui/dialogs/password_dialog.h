@@ -1,9 +1,9 @@
 #pragma once
 // The login dialog: account name and password, remember, offline copies,
 // work offline, and the proxy settings of the connection.
-#include "config/app_config.h"
-#include "link/proxy_settings.h"
-#include "web/web_pane.h"
+#include "core/config/app_config.h"
+#include "core/settings/proxy_settings.h"
+#include "gui/web/web_pane.h"
 
 #include <QDialog>
 #include <QUrl>

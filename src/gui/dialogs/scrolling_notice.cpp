@@ -1,4 +1,4 @@
-#include "dialogs/scrolling_notice.h"
+#include "gui/dialogs/scrolling_notice.h"
 
 #include <QEvent>
 #include <QFontMetrics>

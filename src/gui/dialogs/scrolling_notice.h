@@ -3,7 +3,7 @@
 // and back when the text is taller than the panel. The mouse over it pauses
 // the movement; a click stops it for good and turns it into an ordinary
 // scrollable memo.
-#include "shell/notice_scroll.h"
+#include "core/shell/notice_scroll.h"
 
 #include <QWidget>
 

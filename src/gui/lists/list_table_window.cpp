@@ -1,4 +1,4 @@
-#include "lists/list_table_window.h"
+#include "gui/lists/list_table_window.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

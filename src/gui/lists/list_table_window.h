@@ -3,7 +3,7 @@
 // the core (files/server_list_table.h): column titles, one row per listed
 // stock. It serves the list menus until the list windows with their own
 // layouts and colours exist.
-#include "files/server_list_table.h"
+#include "core/files/server_list_table.h"
 
 #include <QDialog>
 

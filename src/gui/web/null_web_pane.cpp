@@ -1,4 +1,4 @@
-#include "web/null_web_pane.h"
+#include "gui/web/null_web_pane.h"
 
 #include <QLabel>
 

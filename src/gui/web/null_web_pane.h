@@ -1,7 +1,7 @@
 #pragma once
 // A WebPane without a browser engine: shows the address it was given as
 // plain text. Used where the engine is not built in, and by tests.
-#include "web/web_pane.h"
+#include "gui/web/web_pane.h"
 
 class QLabel;
 

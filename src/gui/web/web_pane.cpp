@@ -1,4 +1,4 @@
-#include "web/web_pane.h"
+#include "gui/web/web_pane.h"
 
 namespace qdx {
 

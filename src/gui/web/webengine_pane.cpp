@@ -1,4 +1,4 @@
-#include "web/webengine_pane.h"
+#include "gui/web/webengine_pane.h"
 
 #include <QWebEnginePage>
 #include <QWebEngineSettings>

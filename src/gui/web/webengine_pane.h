@@ -1,7 +1,7 @@
 #pragma once
 // The web pane on Qt WebEngine. Pages get no access to local files and cannot
 // open windows of their own; only http and https addresses are loaded.
-#include "web/web_pane.h"
+#include "gui/web/web_pane.h"
 
 class QWebEngineView;
 

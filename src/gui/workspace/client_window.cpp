@@ -1,6 +1,6 @@
-#include "workspace/client_window.h"
+#include "gui/workspace/client_window.h"
 
-#include "text/text_mode.h"
+#include "core/text/text_mode.h"
 
 #include <QCloseEvent>
 #include <QLabel>

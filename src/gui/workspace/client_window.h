@@ -3,7 +3,7 @@
 // server echoes in replies meant for it, and shows its number in the caption.
 // Its pages arrive with the chart and quote modules; until then it shows the
 // instrument table's state.
-#include "link/window_message.h"
+#include "core/link/window_message.h"
 
 #include <QByteArray>
 #include <QWidget>
