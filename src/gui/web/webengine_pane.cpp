@@ -1,7 +1,7 @@
 #include "gui/web/webengine_pane.h"
 
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
+#include "gui/web/safe_web_page.h"
+
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -11,11 +11,7 @@ namespace qdx {
 WebEnginePane::WebEnginePane(QWidget* parent) : view_(new QWebEngineView(parent))
 {
     view_->setObjectName(QStringLiteral("WebEngineView"));
-    QWebEngineSettings* settings = view_->settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    view_->setPage(new SafeWebPage(view_));
 }
 
 QWidget* WebEnginePane::widget()
