@@ -1,5 +1,7 @@
 #include "core/config/work_directory.h"
 
+#include "core/config/private_directory.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -44,7 +46,7 @@ bool ensureWorkDir(const QString& path)
         return true;
     if (info.exists())
         return false;   // a file is in the way
-    return QDir().mkpath(path);
+    return makePrivatePath(path);
 }
 
 } // namespace qdx

@@ -21,7 +21,7 @@ QString defaultWorkDir(const BrandVariant& variant, Region region, const QString
 QString chooseWorkDir(const std::optional<QString>& stored, const BrandVariant& variant,
                       Region region, const QString& dataRoot);
 
-// Creates the folder when missing; false when it neither exists nor can be made.
+// Creates the folder when missing, for its owner only; false when it neither exists nor can be made.
 bool ensureWorkDir(const QString& path);
 
 } // namespace qdx

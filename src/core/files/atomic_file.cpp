@@ -1,5 +1,7 @@
 #include "core/files/atomic_file.h"
 
+#include "core/config/private_directory.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -15,7 +17,7 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, bool createD
 {
     if (createDirectory) {
         const QString directory = QFileInfo(path).path();
-        if (!QDir().mkpath(directory)) {
+        if (!makePrivatePath(directory)) {
             qCWarning(lcAtomicFile).noquote() << "cannot create" << directory;
             return false;
         }
@@ -25,6 +27,8 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, bool createD
         qCWarning(lcAtomicFile).noquote() << "cannot write" << path << file.errorString();
         return false;
     }
+    // The new file replaces the old one with these rights, whatever it had.
+    file.setPermissions(kOwnerOnlyFile);
     if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         qCWarning(lcAtomicFile).noquote() << "cannot write" << path << file.errorString();
         file.cancelWriting();
