@@ -13,9 +13,9 @@ protected:
     AppConfig config = defaultAppConfig(brandVariantFor(VariantRow::RBFuturesSpot), TextMode::Gb);
     MemoryKeyring keyring;
 
-    RememberedLogin filled() const
+    LoginForm filled() const
     {
-        RememberedLogin login;
+        LoginForm login;
         login.remember = true;
         login.saveForOffline = true;
         login.account = "demo";
@@ -40,7 +40,7 @@ TEST_F(RememberedLoginTest, RoundTripKeepsPasswordsOutOfTheFile)
     EXPECT_FALSE(file.contains("psecret"));
     EXPECT_TRUE(file.contains("ChinaUserID=demo"));
 
-    const RememberedLogin loaded = loadRememberedLogin(config, &keyring, kDemoScrambleKeys);
+    const LoginForm loaded = loadRememberedLogin(config, &keyring, kDemoScrambleKeys);
     EXPECT_TRUE(loaded.remember);
     EXPECT_TRUE(loaded.saveForOffline);
     EXPECT_EQ(loaded.account, "demo");
@@ -54,7 +54,7 @@ TEST_F(RememberedLoginTest, RoundTripKeepsPasswordsOutOfTheFile)
 TEST_F(RememberedLoginTest, RememberOffLeavesTheAccountValuesAlone)
 {
     saveRememberedLogin(config, &keyring, filled());
-    RememberedLogin other = filled();
+    LoginForm other = filled();
     other.remember = false;
     other.account = "someone";
     other.proxyAddress.clear();   // empty: default for this run, nothing stored
@@ -63,7 +63,7 @@ TEST_F(RememberedLoginTest, RememberOffLeavesTheAccountValuesAlone)
     EXPECT_EQ(C_REGISTER::readOneText(config.commonKey(), "SaveInfo"), std::optional<QString>("0"));
     EXPECT_EQ(C_REGISTER::readOneText(config.commonKey(), "ChinaUserID"), std::optional<QString>("demo"));
     EXPECT_EQ(C_REGISTER::readOneText(config.commonKey(), "ProxyServerPort"), std::optional<QString>("1081"));
-    const RememberedLogin loaded = loadRememberedLogin(config, &keyring, kDemoScrambleKeys);
+    const LoginForm loaded = loadRememberedLogin(config, &keyring, kDemoScrambleKeys);
     EXPECT_FALSE(loaded.remember);
     EXPECT_TRUE(loaded.account.isEmpty());
     EXPECT_TRUE(loaded.password.isEmpty());

@@ -8,10 +8,16 @@
 #include "gui/lists/list_table_window.h"
 #include "core/session/market_session.h"
 #include "core/settings/c_register.h"
+#include "core/config/clock.h"
+#include "core/market/stock_name.h"
+#include "gui/app/message_popup.h"
+#include "gui/workspace/client_window.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -230,17 +236,247 @@ private Q_SLOTS:
     {
         config_ = makeConfig();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        ManualClock clock;
+        clock.setExchangeDate(QDate(2026, 3, 18));
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, {}, clock);
         // A key table naming the daily page, as the server sends it.
         const QByteArray table = "3;RBS_BROWSERPOPUP http://127.0.0.1:8080/popup;";
         Q_EMIT window.dataLink()->mainReply(253, table);
         QTRY_COMPARE(prompter.modalDialogs.count("TOKBottomDlgShowMsg"), 1);
         QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "PopupMsgDate"),
-                 std::optional<QString>(QDate::currentDate().toString("yyyy/MM/dd")));
+                 std::optional<QString>("2026/03/18"));
         // The same day again: not shown.
         Q_EMIT window.dataLink()->mainReply(253, table);
         QTest::qWait(300);
         QCOMPARE(prompter.modalDialogs.count("TOKBottomDlgShowMsg"), 1);
+        // After midnight at the exchange it comes once more.
+        clock.setExchangeDate(QDate(2026, 3, 19));
+        Q_EMIT window.dataLink()->mainReply(253, table);
+        QTRY_COMPARE(prompter.modalDialogs.count("TOKBottomDlgShowMsg"), 2);
+        QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "PopupMsgDate"),
+                 std::optional<QString>("2026/03/19"));
+    }
+
+    void reopenQuestionComesBeforeLoginAndNoOpensOneWindow()
+    {
+        config_ = makeConfig();
+        C_REGISTER::writeOneText(config_.appKey(), "ActiveWindows", "3");
+        RecordingPrompter prompter;
+        prompter.answers << Answer::No;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        // Asked while the window is built, before any login can bring the
+        // instrument table that opens the windows.
+        QCOMPARE(prompter.questions.size(), 1);
+        QCOMPARE(prompter.questions.first().text, QString("是否还原上次离开时，视窗开启数量"));
+        QVERIFY(prompter.questions.first().stayOnTop);
+        window.setStockTableLoaded(true, 2);
+        QCOMPARE(window.workspaceWindows().size(), 1);
+    }
+
+    void signalForAKnownStockJumpsToItInTheActiveWindow()
+    {
+        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
+        config_.region = Region::Taiwan;
+        config_.workDir = dir_.path();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        window.show();
+        window.marketSession()->applyReply(238, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
+        QTRY_COMPARE(window.workspaceWindows().size(), 1);
+        TFormClient* client = window.workspaceWindows().first();
+        QVERIFY(client->currentStock() == nullptr);
+
+        Q_EMIT window.dataLink()->mainReply(240, "RBDecision\x1b" "9999 unknown sell");
+        Q_EMIT window.dataLink()->mainReply(240, "RBDecision\x1b" "2317 HonHai buy");
+        TOKBottomDlgShowMsg* popup = window.messagePopup();
+        QTRY_VERIFY(popup->isVisible());
+        auto* jump = popup->findChild<QPushButton*>("BitBtnJump");
+        QVERIFY(!jump->isVisible());   // a code the table does not hold
+        popup->findChild<QPushButton*>("BitBtnOK")->click();
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(jump->isVisible());
+        jump->click();
+        QVERIFY(client->currentStock() != nullptr);
+        QCOMPARE(client->currentStock()->codeBytes(), QByteArrayView("2317"));
+    }
+
+    void lineArrivingWhileASignalShowsIsShownNext()
+    {
+        config_ = makeConfig();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        Q_EMIT window.dataLink()->mainReply(240, "RBSDecision signal text");
+        TOKBottomDlgShowMsg* popup = window.messagePopup();
+        QTRY_VERIFY(popup->isVisible());
+        Q_EMIT window.dataLink()->mainReply(241, "server notice");
+        popup->findChild<QPushButton*>("BitBtnOK")->click();
+        QTRY_VERIFY(popup->isVisible());
+        auto* memo = popup->findChild<QPlainTextEdit*>("MemoMsg");
+        QVERIFY(memo->isVisible());
+        QCOMPARE(memo->toPlainText(), QString("server notice"));
+    }
+
+    void popupIsBroughtAboveTheLoginDialog()
+    {
+        config_ = makeConfig();
+        C_REGISTER::writeOneText(config_.appKey(), "Contract", "1");
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        window.show();
+        TOKBottomDlgShowMsg* popup = window.messagePopup();
+        bool loginWasInFront = false;
+        bool popupCameForward = false;
+        bool loginCameForwardAlone = false;
+        prompter.dialogHandlers << [&](QDialog& dialog) {
+            // The stay-on-top login dialog takes the front over the refusal text...
+            dialog.show();
+            dialog.activateWindow();
+            loginWasInFront = QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; });
+            // ...which comes back on top within a beat.
+            popupCameForward = QTest::qWaitFor([&] { return QApplication::activeWindow() == popup; }, 2000);
+            popup->findChild<QPushButton*>("BitBtnOK")->click();
+            window.activateWindow();
+            loginCameForwardAlone =
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000);
+            return int(QDialog::Rejected);
+        };
+        Q_EMIT window.dataLink()->loginRefused("account refused");
+        QTRY_VERIFY(popup->isVisible());
+        QTRY_COMPARE(prompter.modalDialogs, QStringList{"TPasswordDlg"});
+        QVERIFY(loginWasInFront);
+        QVERIFY(popupCameForward);
+        QVERIFY(loginCameForwardAlone);
+        QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    void itemsWithoutAFeatureAreDisabled()
+    {
+        // The edition and region that show the most items.
+        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
+        config_.region = Region::Taiwan;
+        config_.workDir = dir_.path();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        for (MenuAction id : {MenuAction::HideToolsBar, MenuAction::HideFuncBar,
+                              MenuAction::WeightIndexTop, MenuAction::UserStock,
+                              MenuAction::WindowStandard, MenuAction::FuturesSynthesis,
+                              MenuAction::Graphics}) {
+            QAction* item = window.action(id);
+            QVERIFY2(item->isVisible(), qPrintable(item->text()));
+            QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
+            item->trigger();
+            QVERIFY2(!item->isChecked(), qPrintable(item->text()));
+        }
+        QVERIFY(prompter.messages.isEmpty());
+        // Built features stay available, ticks included.
+        for (MenuAction id : {MenuAction::New, MenuAction::SingleClick, MenuAction::WeightIndexClose,
+                              MenuAction::ExternalRun, MenuAction::RestorePosition})
+            QVERIFY2(window.action(id)->isEnabled(), qPrintable(window.action(id)->text()));
+        window.action(MenuAction::SingleClick)->trigger();
+        QVERIFY(window.action(MenuAction::SingleClick)->isChecked());
+    }
+
+    void helpItemsWithoutASchemeOpenAsHttp()
+    {
+        config_ = makeConfig();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        opener_.opened.clear();
+        Q_EMIT window.dataLink()->mainReply(
+            253, "1;Guide www.example.com/help?a=1;Site https://site.example/;Local localhost:8080/x;"
+                 "Script javascript:alert(1);Disk file:///etc/passwd;");
+        QStringList captions;
+        for (QAction* action : window.serverHelpActions())
+            if (!action->isSeparator())
+                captions << action->text();
+        QCOMPARE(captions, (QStringList{"Guide", "Site", "Local"}));
+        for (QAction* action : window.serverHelpActions())
+            action->trigger();
+        QCOMPARE(opener_.opened, (QStringList{"http://www.example.com/help?a=1", "https://site.example/",
+                                              "http://localhost:8080/x"}));
+    }
+
+    void simplifiedModeConvertsTheTitle_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("traditional") << int(TextMode::Big5) << QString("期現貨決策交易終端");
+        QTest::newRow("simplified") << int(TextMode::Gb) << QString("期现货决策交易终端");
+    }
+
+    void simplifiedModeConvertsTheTitle()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, title);
+        setCurrentTextMode(TextMode(mode));
+        config_ = defaultAppConfig(brandVariantFor(VariantRow::RBFuturesSpot), TextMode(mode));
+        config_.workDir = dir_.path();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        QVERIFY2(window.windowTitle().startsWith(title), qPrintable(window.windowTitle()));
+        // The login notice of the server must not bring the other script back.
+        Q_EMIT window.dataLink()->mainReply(253, "0;notice");
+        QVERIFY2(window.windowTitle().startsWith(title), qPrintable(window.windowTitle()));
+    }
+
+    void messageBarClickFollowsTheEdition()
+    {
+        for (VariantRow row : {VariantRow::RBFuturesSpot, VariantRow::RB}) {
+            config_ = defaultAppConfig(brandVariantFor(row), TextMode::Gb);
+            config_.region = Region::Taiwan;
+            config_.workDir = dir_.path();
+            RecordingPrompter prompter;
+            TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+            window.show();
+            opener_.opened.clear();
+            Q_EMIT window.dataLink()->mainReply(
+                253, "3;" + config_.brandCode().toLatin1() + "_ROLLMSGMEMBER http://127.0.0.1:8080/member;");
+            window.marketSession()->applyReply(238, "1,1,0,96,0,0,2,2330,TSMC");
+            QTRY_COMPARE(window.workspaceWindows().size(), 1);
+            QWidget* panel = window.findChild<QWidget*>("MessagePanel1");
+            QTest::mouseClick(panel, Qt::LeftButton);
+            TFormClient* client = window.workspaceWindows().first();
+            if (row == VariantRow::RBFuturesSpot) {
+                QCOMPARE(opener_.opened, QStringList{"http://127.0.0.1:8080/member"});
+                QCOMPARE(client->realTimeBuySellRuns(), 0);
+            } else {
+                QVERIFY(opener_.opened.isEmpty());
+                QCOMPARE(client->realTimeBuySellRuns(), 1);
+            }
+        }
+    }
+
+    void restorePositionBringsEveryWindowBack()
+    {
+        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
+        config_.region = Region::Taiwan;
+        config_.workDir = dir_.path();
+        RecordingPrompter prompter;
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(900, 700);
+        window.show();
+        window.marketSession()->applyReply(238, "1,1,0,96,0,0,2,2330,TSMC");
+        QTRY_COMPARE(window.workspaceWindows().size(), 1);
+        window.openWorkspaceWindow();
+        window.action(MenuAction::BuyList)->trigger();
+        QWidget* list = window.listWindow();
+        QVERIFY(list && list->isVisible());
+
+        window.move(3000, 2000);
+        list->move(-2000, 4000);
+        const QList<QMdiSubWindow*> docked = window.workspaceArea()->subWindowList();
+        for (QMdiSubWindow* sub : docked)
+            sub->move(5000, 5000);
+        window.action(MenuAction::RestorePosition)->trigger();
+
+        const QRect desktop = window.screen()->availableGeometry();
+        QVERIFY(desktop.contains(window.frameGeometry().center()));
+        QVERIFY(desktop.contains(list->frameGeometry().center()));
+        const QRect area = window.workspaceArea()->viewport()->rect();
+        for (QMdiSubWindow* sub : docked)
+            QVERIFY(area.contains(sub->geometry().center()));
+        QCOMPARE(prompter.messages.last().text, QString("所有功能画面已还原到萤幕中心"));
     }
 
     void trendPanelNeedsHeightAndAnOpenSwitch()

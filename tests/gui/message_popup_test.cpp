@@ -3,6 +3,7 @@
 // and the alarm beep.
 #include "gui/app/message_popup.h"
 #include "gui/app/recording_prompter.h"
+#include "core/config/clock.h"
 #include "core/settings/c_register.h"
 #include "core/shell/recording_sound_sink.h"
 #include "core/text/text_mode.h"
@@ -31,7 +32,7 @@ class MessagePopupTest : public QObject {
 private:
     QTemporaryDir dir_;
     RecordingSoundSink sink_;
-    qint64 now_ = 10'000;
+    ManualClock clock_;
     int storeNumber_ = 0;
 
     std::unique_ptr<TOKBottomDlgShowMsg> makePopup(bool neverSpeak = false)
@@ -42,7 +43,7 @@ private:
         env.systemMode = TextMode::Big5;
         env.neverSpeak = neverSpeak;
         env.sound = &sink_;
-        env.clockMs = [this] { return now_; };
+        env.clock = &clock_;
         auto popup = std::make_unique<TOKBottomDlgShowMsg>(env);
         popup->setSoundServices({QString(), QStringLiteral("http://snd.example/play.asp?")});
         return popup;
@@ -83,7 +84,7 @@ private Q_SLOTS:
     {
         C_REGISTER::setStoreFile(dir_.filePath(QStringLiteral("store-%1.ini").arg(++storeNumber_)));
         sink_ = RecordingSoundSink();
-        now_ = 10'000;
+        clock_.setNowMs(10'000);
     }
 
     void signalsShowInTurnWithJumpOnlyForKnownCodes()
@@ -198,6 +199,36 @@ private Q_SLOTS:
         QVERIFY(popup->lines().isEmpty());
         QCOMPARE(popup->queuedMessages().size(), TOKBottomDlgShowMsg::kMaxQueuedMessages);
         popup->clearMessages();
+        QVERIFY(popup->isEmpty());
+    }
+
+    void lineArrivingWhileSomethingElseShowsFollowsIt_data()
+    {
+        QTest::addColumn<bool>("web");
+        QTest::newRow("signal on show") << false;
+        QTest::newRow("web page on show") << true;
+    }
+
+    void lineArrivingWhileSomethingElseShowsFollowsIt()
+    {
+        QFETCH(bool, web);
+        auto popup = makePopup();
+        connect(popup.get(), &TOKBottomDlgShowMsg::queueCheckRequested, popup.get(),
+                &TOKBottomDlgShowMsg::showPopup, Qt::QueuedConnection);
+        if (web)
+            QVERIFY(popup->setBrowser(QStringLiteral("https://news.example/daily")));
+        else
+            popup->addStockMessage(kEsc + QStringLiteral("2330 買進訊號"));
+        popup->showPopup();
+        QVERIFY(popup->isVisible());
+        popup->addLine(QStringLiteral("登入失敗"));
+        popup->accept();
+        QTRY_VERIFY(popup->isVisible());
+        auto* memo = child<QPlainTextEdit>(*popup, "MemoMsg");
+        QVERIFY(memo->isVisible());
+        QCOMPARE(memo->toPlainText(), QStringLiteral("登入失敗"));
+        QVERIFY(popup->browserAddress().isEmpty());
+        popup->accept();
         QVERIFY(popup->isEmpty());
     }
 
@@ -333,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(popup->alarmRaised());
 
         for (const qint64 at : {10'299, 10'300, 10'400, 10'600}) {
-            now_ = at;
+            clock_.setNowMs(at);
             popup->alarmTick();
         }
         QCOMPARE(sink_.beeps, beeps);   // at 10'300 and 10'600
@@ -341,7 +372,7 @@ private Q_SLOTS:
         QWidget elsewhere;
         QTest::keyClick(&elsewhere, Qt::Key_A);
         QVERIFY(!popup->alarmRaised());
-        now_ = 20'000;
+        clock_.setNowMs(20'000);
         popup->alarmTick();
         QCOMPARE(sink_.beeps, beeps);
     }

@@ -5,6 +5,7 @@
 #include "core/text/script_convert.h"
 
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace qdx {
@@ -68,6 +69,17 @@ void logRefused(QByteArrayView key, const QString& value, const char* why)
 
 // ---- sub-type 1 ----------------------------------------------------------
 
+// A help address written without a scheme ("www.host/page", "host:8080/page")
+// is a web page: it gets "http://". One that names a scheme keeps it and is
+// then held to the http/https rule.
+QString withDefaultWebScheme(const QString& address)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    if (address.isEmpty() || scheme.match(address).hasMatch())
+        return address;
+    return QStringLiteral("http://") + address;
+}
+
 HelpMenu parseHelpMenu(QByteArrayView fields, const AppConfig& config)
 {
     const CodePage page = codePageFor(config.region);
@@ -76,7 +88,7 @@ HelpMenu parseHelpMenu(QByteArrayView fields, const AppConfig& config)
         const KeyAndValue kv = splitField(field);
         if (kv.key.isEmpty() || kv.key == QByteArrayView("SHOWSCROLLMSG"))
             return true;
-        const QString address = decodeCodePage(kv.value, page).trimmed();
+        const QString address = withDefaultWebScheme(decodeCodePage(kv.value, page).trimmed());
         if (!isWebAddress(address)) {
             if (!address.isEmpty())
                 logRefused("help item", address, "not an http or https address");

@@ -11,10 +11,10 @@ QString accountValueName(Region region)
 }
 } // namespace
 
-RememberedLogin loadRememberedLogin(const AppConfig& config, PasswordKeyring* keyring,
-                                    const ScrambleKeys& keys)
+LoginForm loadRememberedLogin(const AppConfig& config, PasswordKeyring* keyring,
+                              const ScrambleKeys& keys)
 {
-    RememberedLogin login;
+    LoginForm login;
     const C_REGISTER common(config.commonKey(), true);
     auto text = [&common](const char* name) {
         return common.readText(QString::fromLatin1(name)).value_or(QString());
@@ -41,7 +41,7 @@ RememberedLogin loadRememberedLogin(const AppConfig& config, PasswordKeyring* ke
 }
 
 PasswordStoreStatus saveRememberedLogin(const AppConfig& config, PasswordKeyring* keyring,
-                                        const RememberedLogin& login)
+                                        const LoginForm& login)
 {
     PasswordStoreStatus status = PasswordStoreStatus::Stored;
     {

@@ -1,9 +1,11 @@
 #include "gui/app/main_window.h"
 
+#include "gui/app/login_flow.h"
 #include "gui/app/message_popup.h"
 #include "gui/app/prompter.h"
 #include "gui/app/scrolling_text_strip.h"
 #include "gui/app/url_opener.h"
+#include "gui/app/window_placement.h"
 #include "core/files/list_texts.h"
 #include "core/files/rolling_messages.h"
 #include "gui/lists/list_table_window.h"
@@ -12,14 +14,10 @@
 #include "core/link/request_builder.h"
 #include "core/link/popup_texts.h"
 #include "core/link/server_config.h"
-#include "core/config/account_check.h"
-#include "gui/dialogs/agreement_dialog.h"
 #include "gui/dialogs/external_programs_dialog.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/c_register.h"
 #include "core/settings/provider_list.h"
-#include "core/settings/remembered_login.h"
-#include "core/settings/system_keyring.h"
 #include "core/settings/scramble_settings.h"
 #include "core/settings/stored_value_scrambler.h"
 #include "core/text/code_page.h"
@@ -42,7 +40,6 @@
 #include <QPrinterInfo>
 #include <QDateTime>
 #include <QMenuBar>
-#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -74,20 +71,22 @@ ServerList pickListFor(MenuAction id)
 } // namespace
 
 TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
-                         UrlOpener& urlOpener, WebPaneFactory webPanes, QWidget* parent)
+                         UrlOpener& urlOpener, WebPaneFactory webPanes, const Clock& clock,
+                         QWidget* parent)
     : QMainWindow(parent), config_(config), options_(options), prompter_(prompter),
-      urlOpener_(urlOpener), webPanes_(webPanes ? std::move(webPanes) : NullWebPane::factory())
+      urlOpener_(urlOpener), clock_(clock), webPanes_(webPanes ? std::move(webPanes) : NullWebPane::factory())
 {
     setObjectName(QStringLiteral("TFormMainAP"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    const QString title = config_.variant.productTitle;
-    setWindowTitle(title + QStringLiteral("   ") + versionLabel() + config_.version);
+    applyWindowTitle();
     buildMenus();
     buildLayout();
+    placement_ = std::make_unique<WindowPlacement>(*this, *workspace_, config_.appKey(), prompter_);
     restoreWindowState();
 
     PopupEnvironment popupEnvironment = popupEnvironmentFor(config_);
     popupEnvironment.webPane = webPanes_;
+    popupEnvironment.clock = &clock_;
     popup_ = new TOKBottomDlgShowMsg(popupEnvironment, this);
     // Pop-up timer: after a message closes, the next queued one shows.
     popupTimer_.setSingleShot(true);
@@ -127,7 +126,8 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
                 for (TFormClient* client : workspaceWindows())
                     client->receiveData(message, tag, payload);
             });
-    connect(link_, &DataLink::loginRefused, this, &TFormMainAP::onLoginRefused);
+    wirePopup();
+    buildLoginFlow();
     guidePageAddress_ =
         unscrambleTextAddXor(C_REGISTER(config_.commonKey(), true)
                                  .readText(config_.brandCode() + QStringLiteral("_BillingLogin"))
@@ -140,6 +140,7 @@ TFormMainAP::~TFormMainAP() = default;
 
 void TFormMainAP::buildMenus()
 {
+    buildMenuHandlers();
     QMap<MenuId, QMenu*> menus;
     for (const MenuEntry& entry : menuTable()) {
         QMenu* menu = menuBar()->addMenu(menuCaption(entry.id));
@@ -155,6 +156,9 @@ void TFormMainAP::buildMenus()
                                            : menu->addSeparator();
         action->setCheckable(item.checkable);
         action->setVisible(menuItemVisible(item.action, config_));
+        // An item whose feature is not built yet is greyed: it neither
+        // pretends to work nor keeps a tick it cannot honour.
+        action->setEnabled(!item.traditional || menuHandlers_.contains(item.action));
         actions_.insert(item.action, action);
         if (item.traditional) {
             const MenuAction id = item.action;
@@ -257,24 +261,17 @@ void TFormMainAP::buildLayout()
 
 void TFormMainAP::restoreWindowState()
 {
-    const AppSettings settings(config_.appKey());
-    trendClosed_ = settings.weightIndexClosed();
+    const WindowPlacement::Restored restored = placement_->restore();
+    trendClosed_ = restored.trendClosed;
     action(MenuAction::WeightIndexClose)->setChecked(trendClosed_);
-    resize(settings.mainWindowSize(QSize(1024, 700)));
-    if (settings.mainWindowMaximized())
-        setWindowState(windowState() | Qt::WindowMaximized);
-    windowsToReopen_ = settings.activeWindows();
+    windowsToReopen_ = restored.windowsToReopen;
     relayout();
 }
 
 void TFormMainAP::saveWindowState()
 {
+    placement_->save(loggedIn() ? windowsToReopen_ : 0);
     AppSettings settings(config_.appKey());
-    settings.setMainWindowMaximized(isMaximized());
-    if (!isMaximized())
-        settings.setMainWindowSize(size());
-    if (loggedIn_)
-        settings.setActiveWindows(windowsToReopen_);
     settings.setSaveInfo(config_.saveForOffline);
     for (int i = 0; i < 2; ++i)
         settings.setConnectDomain(i + 1, config_.domains.value(i));
@@ -288,7 +285,7 @@ void TFormMainAP::saveWindowState()
 void TFormMainAP::startDeferredChain()
 {
     QMetaObject::invokeMethod(this, &TFormMainAP::buildAuxiliaryWindows, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
+    loginFlow_->post();
 }
 
 void TFormMainAP::buildAuxiliaryWindows()
@@ -298,209 +295,116 @@ void TFormMainAP::buildAuxiliaryWindows()
     auxiliaryBuilt_ = true;
     // The list windows, the trend strip and the browser pop-ups are built by
     // their own modules as they arrive; the chain's order is fixed here.
-    if (windowsToReopen_ > 1) {
-        Question question{textFor("詢問", "询问"),
-                          textFor("是否還原上次離開時，視窗開啟數量", "是否还原上次离开时，视窗开启数量"),
-                          Answer::Yes, true};
-        if (prompter_.ask(this, question) == Answer::No)
-            windowsToReopen_ = 1;
-    }
     Q_EMIT auxiliaryWindowsBuilt();
 }
 
-bool TFormMainAP::askMultiMonitorQuestion()
+void TFormMainAP::buildLoginFlow()
 {
-    const auto screens = QGuiApplication::screens();
-    QAction* multi = action(MenuAction::MultiMonitor);
-    if (screens.size() < 2) {
-        multi->setEnabled(false);
-        return false;
-    }
-    AppSettings settings(config_.appKey());
-    if (!settings.unShowMultiMonitorQuestion() && !multiMonitorAsked_) {
-        multiMonitorAsked_ = true;
-        const QStringList lines{
-            textFor("目前發現有 %1 個螢幕可供使用", "目前发现有 %1 个萤幕可供使用").arg(screens.size()),
-            textFor("請以下列步驟操作:", "请以下列步骤操作:"),
-            textFor("1.選擇'運行',即可使用多螢幕功能", "1.选择'运行',即可使用多萤幕功能"),
-            textFor("2.選擇左上角選單'主功能'", "2.选择左上角选单'主功能'"),
-            textFor("3.選擇'新建功能視窗',即可將新視窗放入多螢幕上", "3.选择'新建功能视窗',即可将新视窗放入多萤幕上")};
-        const PopupAnswer answer = popup_->ask(prompter_, lines, textFor("運行", "运行"),
-                                               textFor("不運行", "不运行"));
-        settings.setUseMultiMonitor(answer.accepted);
-        if (answer.dontAskAgain)
-            settings.setUnShowMultiMonitorQuestion(true);
-    }
-    config_.multiMonitor = settings.useMultiMonitor();
-    return config_.multiMonitor;
+    loginFlow_ = new LoginFlow(config_, options_, prompter_, webPanes_, *link_, *popup_, *this);
+    loginFlow_->setGuidePageSource([this] { return guidePageAddress_; });
+    connect(link_, &DataLink::loginRefused, loginFlow_, &LoginFlow::onLoginRefused);
+    connect(loginFlow_, &LoginFlow::declined, this, &QWidget::close);
+    connect(loginFlow_, &LoginFlow::multiMonitorChanged, this, [this](bool available, bool on) {
+        action(MenuAction::MultiMonitor)->setEnabled(available);
+        action(MenuAction::MultiMonitor)->setChecked(on);
+    });
+    connect(loginFlow_, &LoginFlow::formTaken, this, [this](bool saveForOffline) {
+        action(MenuAction::SaveInfo)->setChecked(saveForOffline);
+        setStatusText(QString());
+    });
+    connect(loginFlow_, &LoginFlow::accepted, this, &TFormMainAP::onLoginAccepted);
 }
 
-bool TFormMainAP::obtainLoginInput(LoginInput& input)
+void TFormMainAP::onLoginAccepted(const LoginForm& form)
 {
-    if (options_.account) {
-        // Unattended login for the demo and for tests; the password never
-        // appears on the command line, only in the environment.
-        input.account = *options_.account;
-        input.password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("QDX_PASSWORD"));
-        input.offline = options_.offline;
-        input.saveForOffline = config_.saveForOffline;
-        options_.account.reset();   // a failed check falls back to the dialog
-        return true;
-    }
-    if (options_.offline) {
-        input.offline = true;
-        options_.offline = false;
-        return true;
-    }
-    TPasswordDlg dialog(config_, prompter_, webPanes_, this);
-    dialog.setGuidePage(guidePageAddress_);
-    const ScrambleKeys keys = loadScrambleKeys(config_.appKey());
-    // The keyring is asked only when the user chose to be remembered.
-    const bool remembered = C_REGISTER::readOneText(config_.commonKey(), QStringLiteral("SaveInfo"))
-                            == QStringLiteral("1");
-    const RememberedLogin stored = loadRememberedLogin(config_, remembered ? &keyring() : nullptr, keys);
-    LoginInput shown;
-    shown.account = stored.account;
-    shown.password = stored.password;
-    shown.remember = stored.remember;
-    shown.saveForOffline = stored.saveForOffline || config_.saveForOffline;
-    shown.useProxy = stored.useProxy;
-    shown.proxyKind = stored.proxyKind;
-    shown.proxyAddress = stored.proxyAddress;
-    shown.proxyPort = stored.proxyPort;
-    shown.proxyUser = stored.proxyUser;
-    shown.proxyPassword = stored.proxyPassword;
-    dialog.setInput(shown);
-    // The notice the server sent at an earlier login, in the script shown.
-    const QString memo = C_REGISTER::readOneText(config_.commonKey(),
-                                                 config_.region == Region::Taiwan
-                                                     ? QStringLiteral("LoginMemoContent")
-                                                     : QStringLiteral("ChinaLoginMemoContent"))
-                             .value_or(textFor("如有任何問題,請洽客服人員。", "如有任何问题,请洽客服人员。"));
-    dialog.setNotice(config_.gbText() ? traditionalToSimplified(memo) : simplifiedToTraditional(memo));
-    if (prompter_.runModal(dialog) != QDialog::Accepted)
-        return false;
-    input = dialog.input();
-
-    RememberedLogin chosen;
-    chosen.remember = input.remember;
-    chosen.saveForOffline = input.saveForOffline;
-    chosen.account = input.account;
-    chosen.password = input.password;
-    chosen.useProxy = input.useProxy;
-    chosen.proxyKind = input.proxyKind;
-    chosen.proxyAddress = input.proxyAddress;
-    chosen.proxyPort = input.proxyPort;
-    chosen.proxyUser = input.proxyUser;
-    chosen.proxyPassword = input.proxyPassword;
-    const PasswordStoreStatus status =
-        saveRememberedLogin(config_, input.remember ? &keyring() : nullptr, chosen);
-    if (input.remember && status != PasswordStoreStatus::Stored) {
-        prompter_.inform(this, noticeCaption(),
-                         textFor("系統沒有可用的密碼鑰匙圈,帳號名稱已保存,密碼不會被記住。",
-                                 "系统没有可用的密码钥匙圈,帐号名称已保存,密码不会被记住。"),
-                         PromptIcon::Information);
-    }
-    return true;
-}
-
-PasswordKeyring& TFormMainAP::keyring()
-{
-    if (!keyring_)
-        keyring_ = std::make_unique<SystemKeyring>(SystemKeyring::serviceFor(config_.appKey()));
-    return *keyring_;
-}
-
-void TFormMainAP::runLoginFlow()
-{
-    if (closing_)
-        return;
-    link_->goOffline();
-    loggedIn_ = false;
-    askMultiMonitorQuestion();
-    action(MenuAction::MultiMonitor)->setChecked(config_.multiMonitor);
-
-    AppSettings settings(config_.appKey());
-    if (!settings.contractAccepted()) {
-        TOKBottomDlgContract agreement(this);
-        if (prompter_.runModal(agreement) != QDialog::Accepted) {
-            close();
-            return;
-        }
-        settings.setContractAccepted(true);
-    }
-
-    LoginInput input;
-    if (!obtainLoginInput(input)) {
-        close();
-        return;
-    }
-    config_.saveForOffline = input.saveForOffline;
-    action(MenuAction::SaveInfo)->setChecked(config_.saveForOffline);
-    setStatusText(QString());
-
-    if (!input.offline) {
-        const AccountCheck check = checkAccount(input.account, input.password);
-        if (check != AccountCheck::Ok) {
-            prompter_.inform(this, errorCaption(), accountCheckMessage(check), PromptIcon::Error);
-            QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
-            return;
-        }
-    }
-    config_.offline = input.offline;
-    if (config_.offline)
-        config_.saveForOffline = false;
-    account_ = input.account;
-    loggedIn_ = true;
     if (!config_.offline && workspace_->subWindowList().isEmpty())
         showStartupPanel(true);
-    Q_EMIT loginAccepted(input);
+    Q_EMIT loginAccepted(form);
     if (config_.offline)
         QMetaObject::invokeMethod(session_, &MarketSession::loadOffline, Qt::QueuedConnection);
-    else
-        goOnline(input);
 }
 
-void TFormMainAP::goOnline(const LoginInput& input)
+bool TFormMainAP::loggedIn() const { return loginFlow_->loggedIn(); }
+const QString& TFormMainAP::account() const { return loginFlow_->account(); }
+
+void TFormMainAP::wirePopup()
 {
-    ProxySettings proxy;
-    proxy.use = input.useProxy;
-    proxy.kind = input.proxyKind;
-    // An empty address or port takes the usual defaults for this run only.
-    proxy.address = input.proxyAddress.isEmpty() ? QStringLiteral("192.168.0.1") : input.proxyAddress;
-    bool portOk = true;
-    const uint port = input.proxyPort.isEmpty() ? 1080u : input.proxyPort.toUInt(&portOk);
-    if (proxy.use && (!portOk || port == 0 || port > 65535)) {
-        prompter_.inform(this, errorCaption(),
-                         textFor("代理伺服器接口必須是 1 至 65535 的數字", "代理服务器端口必须是 1 至 65535 的数字"),
-                         PromptIcon::Error);
-        QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
+    // A signal about an instrument of the table offers the jump to it.
+    popup_->setCodeLookup([this](const QByteArray& code) {
+        return session_->stockTable().FindStockByCode(code) != nullptr;
+    });
+    connect(popup_, &TOKBottomDlgShowMsg::jumpRequested, this, &TFormMainAP::showStockInActiveWindow);
+    // Every half second the pop-up, or else the login dialog, comes to the
+    // front, so neither hides the other nor sits under the main window.
+    frontTimer_.setInterval(500);
+    connect(&frontTimer_, &QTimer::timeout, this, &TFormMainAP::bringPopupOrLoginToFront);
+    frontTimer_.start();
+    connect(rollingSecond_, &ScrollingTextStrip::clicked, this, &TFormMainAP::onMessageBarClicked);
+}
+
+void TFormMainAP::bringPopupOrLoginToFront()
+{
+    if (isMinimized())
+        return;
+    QDialog* login = loginFlow_->loginDialog();
+    const bool loginVisible = login && login->isVisible();
+    if (popup_->isVisible()) {
+        popup_->raise();
+        // Focus is taken only from the login dialog, whose stay-on-top
+        // window would otherwise cover the text; elsewhere the user keeps it.
+        if (loginVisible && QApplication::activeWindow() == login)
+            popup_->activateWindow();
+    } else if (loginVisible) {
+        login->raise();
+        if (QApplication::activeWindow() != nullptr)
+            login->activateWindow();
+    }
+}
+
+TFormClient* TFormMainAP::activeWorkspaceWindow() const
+{
+    // The current sub-window stays known while the pop-up holds the focus.
+    if (QMdiSubWindow* sub = workspace_->currentSubWindow())
+        if (auto* client = qobject_cast<TFormClient*>(sub->widget()))
+            return client;
+    for (TFormClient* client : placement_->floatingWindows())
+        if (client->isActiveWindow())
+            return client;
+    const QList<TFormClient*> open = workspaceWindows();
+    return open.isEmpty() ? nullptr : open.first();
+}
+
+void TFormMainAP::showStockInActiveWindow(const QByteArray& code)
+{
+    // Looked up again: the table may have been reloaded while the signal showed.
+    const STOCK_NAME* stock = session_->stockTable().FindStockByCode(code);
+    TFormClient* client = activeWorkspaceWindow();
+    if (!stock || !client)
+        return;
+    client->showStock(*stock);
+    client->window()->raise();
+}
+
+void TFormMainAP::onMessageBarClicked()
+{
+    // The futures-spot edition opens the member page of the rolling
+    // messages; the others run the real-time buy/sell pick list.
+    if (config_.futuresSpot()) {
+        if (!rollMessageMemberAddress_.isEmpty())
+            urlOpener_.open(rollMessageMemberAddress_);
         return;
     }
-    proxy.port = static_cast<quint16>(port);
-    proxy.user = input.proxyUser;
-    proxy.password = input.proxyPassword;
-    link_->setProxy(proxy);
-    link_->setCredentials(input.account, input.password);
-    link_->setAttemptCounter(static_cast<unsigned>(AppSettings(config_.appKey()).serverCount()));
-    link_->goOnline();
+    if (TFormClient* client = activeWorkspaceWindow())
+        client->runRealTimeBuySellPick();
 }
 
-void TFormMainAP::relink()
+void TFormMainAP::applyWindowTitle()
 {
-    link_->goOffline();
-    loggedIn_ = false;
-    QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
-}
-
-void TFormMainAP::onLoginRefused(const QString& message)
-{
-    loggedIn_ = false;
-    popup_->clearMessages();
-    popup_->addLine(message);
-    popup_->showPopup();
-    // The dialog comes back after the reply handler has returned.
-    QMetaObject::invokeMethod(this, &TFormMainAP::runLoginFlow, Qt::QueuedConnection);
+    // The product title is written in Traditional characters; the
+    // Simplified mode shows it converted like every other caption.
+    const QString product = config_.gbText() ? traditionalToSimplified(config_.variant.productTitle)
+                                             : config_.variant.productTitle;
+    setWindowTitle(product + QStringLiteral("   ") + versionLabel() + config_.version);
 }
 
 void TFormMainAP::onMainReply(int type, const QByteArray& payload)
@@ -566,8 +470,7 @@ void TFormMainAP::applyServerConfig(const QByteArray& payload)
                                  config_.region == Region::Taiwan ? QStringLiteral("LoginMemoContent")
                                                                   : QStringLiteral("ChinaLoginMemoContent"),
                                  decodeCodePage(notice->text, page));
-        setWindowTitle(config_.variant.productTitle + QStringLiteral("   ") + versionLabel()
-                       + config_.version);
+        applyWindowTitle();
     } else if (const auto* help = std::get_if<HelpMenu>(&*parsed)) {
         applyHelpMenu(help->items);
     } else if (const auto* keys = std::get_if<ServerKeyTable>(&*parsed)) {
@@ -603,6 +506,7 @@ void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
         guidePageAddress_ = *table.billingLogin;
     if (table.update)
         updateAddress_ = *table.update;
+    rollMessageMemberAddress_ = table.rollMsgMember.value_or(QString());
     if (table.browserPopup) {
         browserPopupAddress_ = *table.browserPopup;
         browserPopupPending_ = true;
@@ -644,118 +548,90 @@ void TFormMainAP::bringToFront()
     activateWindow();
 }
 
-void TFormMainAP::notAvailableYet(MenuAction action)
-{
-    prompter_.inform(this, noticeCaption(),
-                     textFor("「%1」此功能尚未開放。", "「%1」此功能尚未开放。")
-                         .arg(menuItemCaption(action).remove(QLatin1Char('&'))),
-                     PromptIcon::Information);
-}
-
 void TFormMainAP::onMenuAction(MenuAction id)
 {
-    switch (id) {
-    case MenuAction::Quit:
-        close();
-        return;
-    case MenuAction::Relink:
-        relink();
-        return;
-    case MenuAction::SaveInfo:
-        toggleSaveForOffline();
-        return;
-    case MenuAction::MultiMonitor:
-        config_.multiMonitor = action(id)->isChecked();
+    if (const auto handler = menuHandlers_.value(id))
+        handler();
+}
+
+void TFormMainAP::buildMenuHandlers()
+{
+    auto& on = menuHandlers_;
+    on[MenuAction::Quit] = [this] { close(); };
+    on[MenuAction::Relink] = [this] { loginFlow_->relink(); };
+    on[MenuAction::SaveInfo] = [this] { toggleSaveForOffline(); };
+    on[MenuAction::MultiMonitor] = [this] {
+        config_.multiMonitor = action(MenuAction::MultiMonitor)->isChecked();
         AppSettings(config_.appKey()).setUseMultiMonitor(config_.multiMonitor);
         if (!config_.multiMonitor)
-            closeFloatingWindows();
-        return;
-    case MenuAction::WeightIndexClose:
-        trendClosed_ = action(id)->isChecked();
+            placement_->closeFloating();
+    };
+    on[MenuAction::WeightIndexClose] = [this] {
+        trendClosed_ = action(MenuAction::WeightIndexClose)->isChecked();
         AppSettings(config_.appKey()).setWeightIndexClosed(trendClosed_);
         relayout();
-        return;
-    case MenuAction::StockNameRight:
-        config_.stockNameRight = action(id)->isChecked();
+    };
+    on[MenuAction::StockNameRight] = [this] {
+        config_.stockNameRight = action(MenuAction::StockNameRight)->isChecked();
         AppSettings(config_.appKey()).setStockNameRight(config_.stockNameRight);
-        return;
-    case MenuAction::SingleClick:
-        config_.singleClick = action(id)->isChecked();
+    };
+    on[MenuAction::SingleClick] = [this] {
+        config_.singleClick = action(MenuAction::SingleClick)->isChecked();
         AppSettings(config_.appKey()).setSingleClick(config_.singleClick);
-        return;
-    case MenuAction::StockNameQuote:
-        config_.stockListShowQuote = action(id)->isChecked();
+    };
+    on[MenuAction::StockNameQuote] = [this] {
+        config_.stockListShowQuote = action(MenuAction::StockNameQuote)->isChecked();
         AppSettings(config_.appKey()).setCommonStockListShowQuote(config_.stockListShowQuote);
-        return;
-    case MenuAction::New:
-        openWorkspaceWindow();
-        return;
-    case MenuAction::DayEnergy:
+    };
+    on[MenuAction::New] = [this] { openWorkspaceWindow(); };
+    on[MenuAction::DayEnergy] = [this] {
         showServerList(ServerList::EnergyDay, energyRankingTitle(false), {});
-        return;
-    case MenuAction::RealEnergy:
+    };
+    on[MenuAction::RealEnergy] = [this] {
         showServerList(ServerList::EnergyReal, energyRankingTitle(true), realtimeEnergyRequest());
-        return;
-    case MenuAction::BuyList:
-    case MenuAction::SellList:
-        showServerList(id == MenuAction::BuyList ? ServerList::BuyList : ServerList::SellList,
-                       id == MenuAction::BuyList ? buyListTitle() : sellListTitle(),
-                       buySellListRequest());
-        return;
-    case MenuAction::GainMoney:
+    };
+    on[MenuAction::BuyList] = [this] {
+        showServerList(ServerList::BuyList, buyListTitle(), buySellListRequest());
+    };
+    on[MenuAction::SellList] = [this] {
+        showServerList(ServerList::SellList, sellListTitle(), buySellListRequest());
+    };
+    on[MenuAction::GainMoney] = [this] {
         showServerList(ServerList::GainMoney, gainRankingTitle(false), gainMoneyListRequest());
-        return;
-    case MenuAction::GainPercent:
+    };
+    on[MenuAction::GainPercent] = [this] {
         showServerList(ServerList::GainPercent, gainRankingTitle(true), gainPercentListRequest());
-        return;
-    case MenuAction::EndPickStock:
-    case MenuAction::RealPickStock:
-        shownSelectionRealTime_ = id == MenuAction::RealPickStock;
-        showServerList(ServerList::SelectedStocks, menuItemCaption(id).remove(QLatin1Char('&')),
-                       selectStockRequest(id == MenuAction::EndPickStock ? SelectStockKind::AfterHours
-                                                                         : SelectStockKind::Realtime,
-                                          config_.region));
-        return;
-    case MenuAction::BsPickStock:
-    case MenuAction::HeadFundusList:
-    case MenuAction::OverUpDownList:
-    case MenuAction::LastedBuySellList:
-    case MenuAction::EnergyRatio3Days:
-    case MenuAction::EnergyRatio6Days:
-        showServerList(pickListFor(id), menuItemCaption(id).remove(QLatin1Char('&')), {});
-        return;
-    case MenuAction::UserDefinePick:
+    };
+    for (const MenuAction id : {MenuAction::EndPickStock, MenuAction::RealPickStock}) {
+        on[id] = [this, id] {
+            shownSelectionRealTime_ = id == MenuAction::RealPickStock;
+            showServerList(ServerList::SelectedStocks, menuItemCaption(id).remove(QLatin1Char('&')),
+                           selectStockRequest(id == MenuAction::EndPickStock ? SelectStockKind::AfterHours
+                                                                             : SelectStockKind::Realtime,
+                                              config_.region));
+        };
+    }
+    for (const MenuAction id : {MenuAction::BsPickStock, MenuAction::HeadFundusList,
+                                MenuAction::OverUpDownList, MenuAction::LastedBuySellList,
+                                MenuAction::EnergyRatio3Days, MenuAction::EnergyRatio6Days}) {
+        on[id] = [this, id] {
+            showServerList(pickListFor(id), menuItemCaption(id).remove(QLatin1Char('&')), {});
+        };
+    }
+    on[MenuAction::UserDefinePick] = [this] {
         showServerList(ServerList::ConditionSearch, conditionSearchTitle(), {});
-        return;
-    case MenuAction::ExternalRun:
+    };
+    on[MenuAction::ExternalRun] = [this] {
         if (!externalApp_)
             externalApp_ = new TFormExternalApp(config_, prompter_, launcher_, this);
         externalApp_->openIn(TFormExternalApp::Mode::Setup);
-        return;
-    case MenuAction::WindowHoriz:
-        tileWindows(Qt::Horizontal);
-        return;
-    case MenuAction::WindowVertical:
-        tileWindows(Qt::Vertical);
-        return;
-    case MenuAction::WindowCascade:
-        for (QMdiSubWindow* window : workspace_->subWindowList())
-            window->showNormal();
-        workspace_->cascadeSubWindows();
-        return;
-    case MenuAction::PrintScreen:
-        printScreen();
-        return;
-    case MenuAction::Update:
-        openUpdatePage();
-        return;
-    case MenuAction::RestorePosition:
-        restorePositions();
-        return;
-    default:
-        notAvailableYet(id);
-        return;
-    }
+    };
+    on[MenuAction::WindowHoriz] = [this] { placement_->tile(Qt::Horizontal); };
+    on[MenuAction::WindowVertical] = [this] { placement_->tile(Qt::Vertical); };
+    on[MenuAction::WindowCascade] = [this] { placement_->cascade(); };
+    on[MenuAction::PrintScreen] = [this] { printScreen(); };
+    on[MenuAction::Update] = [this] { openUpdatePage(); };
+    on[MenuAction::RestorePosition] = [this] { restorePositions(); };
 }
 
 QList<TFormClient*> TFormMainAP::workspaceWindows() const
@@ -764,9 +640,7 @@ QList<TFormClient*> TFormMainAP::workspaceWindows() const
     for (QMdiSubWindow* sub : workspace_->subWindowList())
         if (auto* client = qobject_cast<TFormClient*>(sub->widget()))
             windows << client;
-    for (TFormClient* client : floating_)
-        if (client)
-            windows << client;
+    windows << placement_->floatingWindows();
     return windows;
 }
 
@@ -803,26 +677,8 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     client->setStockCount(stockCount_);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
 
-    // On several screens, windows beyond the first docked ones float
-    // maximised on a screen of their own.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const int floatingCount = static_cast<int>(std::count_if(
-        std::begin(floating_), std::end(floating_), [](TFormClient* c) { return c != nullptr; }));
-    const qsizetype docked = workspace_->subWindowList().size();
-    if (config_.multiMonitor && floatingCount < screens.size() - 1 && docked > 1) {
-        QScreen* own = screen();
-        for (QScreen* candidate : screens) {
-            const bool taken = std::any_of(std::begin(floating_), std::end(floating_),
-                                           [candidate](TFormClient* c) { return c && c->screen() == candidate; });
-            if (candidate == own || taken)
-                continue;
-            floating_[tag] = client;
-            client->setWindowFlag(Qt::Window);
-            client->setGeometry(QRect(candidate->geometry().topLeft(), QSize(700, 400)));
-            client->showMaximized();
-            return client;
-        }
-    }
+    if (placement_->placeFloating(client, tag, config_.multiMonitor))
+        return client;
     QMdiSubWindow* sub = workspace_->addSubWindow(client);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->resize(700, 400);
@@ -832,39 +688,8 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
 
 void TFormMainAP::onWorkspaceClosing(int tag)
 {
-    if (tag >= 0 && tag < kMaxWorkspaceWindows)
-        floating_[tag] = nullptr;
+    placement_->releaseSlot(tag);
     link_->sendFrame(clearContentRequest(tag));
-}
-
-void TFormMainAP::closeFloatingWindows()
-{
-    for (TFormClient*& client : floating_) {
-        if (client) {
-            TFormClient* closing = client;
-            client = nullptr;
-            closing->close();
-        }
-    }
-}
-
-void TFormMainAP::tileWindows(Qt::Orientation orientation)
-{
-    const QList<QMdiSubWindow*> windows = workspace_->subWindowList();
-    if (windows.isEmpty())
-        return;
-    const QRect area = workspace_->viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* window = windows.at(i);
-        window->showNormal();
-        if (orientation == Qt::Horizontal)
-            window->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
-        else
-            window->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
-    }
-    if (orientation == Qt::Horizontal)
-        workspace_->setActiveSubWindow(windows.last());
 }
 
 void TFormMainAP::printScreen()
@@ -961,7 +786,7 @@ void TFormMainAP::onPopupTimer()
     if (!pending || browserPopupAddress_.size() <= 10)
         return;
     AppSettings settings(config_.appKey());
-    const QDate today = QDate::currentDate();
+    const QDate today = clock_.exchangeDate();
     if (settings.popupMsgDate() == today || !popup_->setBrowser(browserPopupAddress_))
         return;
     settings.setPopupMsgDate(today);
@@ -970,10 +795,14 @@ void TFormMainAP::onPopupTimer()
 
 void TFormMainAP::restorePositions()
 {
-    if (!isMaximized()) {
-        const QRect desktop = screen()->availableGeometry();
-        move(desktop.center() - rect().center());
-    }
+    QList<QWidget*> desktopWindows;
+    if (listWindow_ && listWindow_->isVisible())
+        desktopWindows << listWindow_;
+    if (externalApp_ && externalApp_->isVisible())
+        desktopWindows << externalApp_;
+    for (TFormClient* client : placement_->floatingWindows())
+        desktopWindows << client;
+    placement_->restorePositions(desktopWindows);
     prompter_.inform(this, textFor("說明", "说明"),
                      textFor("所有功能畫面已還原到螢幕中心", "所有功能画面已还原到萤幕中心"),
                      PromptIcon::Information);
@@ -1016,12 +845,13 @@ void TFormMainAP::closeEvent(QCloseEvent* event)
 {
     // Closing always succeeds: stop what runs, close the workspace windows,
     // then save the window state and the offline switch.
-    closing_ = true;
+    loginFlow_->stop();
+    frontTimer_.stop();
     const qsizetype open = workspaceWindows().size();
-    closeFloatingWindows();
+    placement_->closeFloating();
     workspace_->closeAllSubWindows();   // each tells the server to stop sending for it
     link_->goOffline();
-    if (loggedIn_)
+    if (loggedIn())
         windowsToReopen_ = std::max<qsizetype>(1, open);
     saveWindowState();
     event->accept();

@@ -3,8 +3,9 @@
 // the status bar, the scrolling message bar, the trend panel and the news bar,
 // runs the deferred start-up chain and saves its state when it closes.
 #include "core/config/app_config.h"
+#include "core/config/clock.h"
 #include "core/config/command_line.h"
-#include "gui/dialogs/password_dialog.h"
+#include "core/settings/login_form.h"
 #include "core/files/server_list_table.h"
 #include "core/shell/menu_table.h"
 #include "core/shell/process_launcher.h"
@@ -13,7 +14,9 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <QHash>
 #include <QMap>
 
 class QLabel;
@@ -24,7 +27,7 @@ class QFrame;
 namespace qdx {
 
 class DataLink;
-class PasswordKeyring;
+class LoginFlow;
 class MarketSession;
 class TFormClient;
 class TFormExternalApp;
@@ -33,6 +36,7 @@ class ScrollingTextStrip;
 class Prompter;
 class TOKBottomDlgShowMsg;
 class UrlOpener;
+class WindowPlacement;
 struct ServerKeyTable;
 
 class TFormMainAP : public QMainWindow {
@@ -44,8 +48,10 @@ public:
 
     // webPanes builds the embedded browsers (news bar, pop-up); without one
     // they show their address as text.
+    // The clock paces the pop-up and decides the once-a-day rules.
     TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
-                UrlOpener& urlOpener, WebPaneFactory webPanes = {}, QWidget* parent = nullptr);
+                UrlOpener& urlOpener, WebPaneFactory webPanes = {},
+                const Clock& clock = SystemClock::instance(), QWidget* parent = nullptr);
     ~TFormMainAP() override;
 
     // Posts the build-auxiliary-windows and login-flow steps, in that order.
@@ -54,8 +60,8 @@ public:
     QAction* action(MenuAction action) const { return actions_.value(action); }
     QMdiArea* workspaceArea() const { return workspace_; }
     const AppConfig& config() const { return config_; }
-    bool loggedIn() const { return loggedIn_; }
-    const QString& account() const { return account_; }
+    bool loggedIn() const;
+    const QString& account() const;
     int windowsToReopen() const { return windowsToReopen_; }
 
     void setStatusPrefix(const QString& text);
@@ -81,7 +87,7 @@ public:
 
 Q_SIGNALS:
     // The login flow accepted the account: online or offline work starts.
-    void loginAccepted(const qdx::LoginInput& input);
+    void loginAccepted(const qdx::LoginForm& form);
     void auxiliaryWindowsBuilt();
 
 protected:
@@ -89,34 +95,33 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildMenuHandlers();
     void buildMenus();
     void buildLayout();
+    void buildLoginFlow();
+    void wirePopup();
     void restoreWindowState();
     void saveWindowState();
     void buildAuxiliaryWindows();
-    void runLoginFlow();
-    bool askMultiMonitorQuestion();
-    bool obtainLoginInput(LoginInput& input);
-    PasswordKeyring& keyring();
+    void applyWindowTitle();
     void onMenuAction(MenuAction action);
     void relayout();
     void showStartupPanel(bool show);
-    void notAvailableYet(MenuAction action);
-    void goOnline(const LoginInput& input);
-    void relink();
+    void onLoginAccepted(const LoginForm& form);
     void toggleSaveForOffline();
     void onWorkspaceClosing(int tag);
-    void closeFloatingWindows();
-    void tileWindows(Qt::Orientation orientation);
     void printScreen();
     void openUpdatePage();
     void restorePositions();
     void onPopupTimer();
+    void bringPopupOrLoginToFront();
+    void onMessageBarClicked();
+    TFormClient* activeWorkspaceWindow() const;
+    void showStockInActiveWindow(const QByteArray& code);
     // Shows the list of a reply type, asking the server again where the menu does.
     void showServerList(ServerList list, const QString& title, const QByteArray& request);
     ServerListTable serverListTable(ServerList list) const;
     void onMainReply(int type, const QByteArray& payload);
-    void onLoginRefused(const QString& message);
     void applyServerConfig(const QByteArray& payload);
     void applyRollingMessage(const QByteArray& payload);
     void applyHelpMenu(const QList<struct HelpItem>& items);
@@ -126,6 +131,7 @@ private:
     StartOptions options_;
     Prompter& prompter_;
     UrlOpener& urlOpener_;
+    const Clock& clock_;
     DataLink* link_ = nullptr;
     MarketSession* session_ = nullptr;
     TOKBottomDlgShowMsg* popup_ = nullptr;
@@ -133,16 +139,19 @@ private:
     QMenu* helpMenu_ = nullptr;
     QString guidePageAddress_;
     QString updateAddress_;
-    TFormClient* floating_[kMaxWorkspaceWindows] = {};
+    std::unique_ptr<WindowPlacement> placement_;
+    LoginFlow* loginFlow_ = nullptr;
+    QHash<MenuAction, std::function<void()>> menuHandlers_;
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
     ListTableWindow* listWindow_ = nullptr;
-    std::unique_ptr<PasswordKeyring> keyring_;
     WebPaneFactory webPanes_;
     std::unique_ptr<WebPane> newsPane_;
     ServerList shownList_ = ServerList::EnergyDay;
     bool shownSelectionRealTime_ = false;
     QTimer popupTimer_;
+    QTimer frontTimer_;
+    QString rollMessageMemberAddress_;
     QString browserPopupAddress_;
     bool browserPopupPending_ = false;
     bool stockTableLoaded_ = false;
@@ -160,12 +169,8 @@ private:
     ScrollingTextStrip* rollingFirst_ = nullptr;
     ScrollingTextStrip* rollingSecond_ = nullptr;
     bool auxiliaryBuilt_ = false;
-    bool multiMonitorAsked_ = false;
     bool trendClosed_ = true;
-    bool loggedIn_ = false;
-    bool closing_ = false;
     int windowsToReopen_ = 1;
-    QString account_;
 };
 
 } // namespace qdx

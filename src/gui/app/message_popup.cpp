@@ -22,7 +22,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 
 namespace qdx {
 
@@ -43,13 +42,8 @@ QString closeCaption() { return textFor("關 閉", "关 闭"); }
 
 PopupEnvironment withDefaults(PopupEnvironment env)
 {
-    if (!env.clockMs) {
-        env.clockMs = [] {
-            return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           std::chrono::steady_clock::now().time_since_epoch())
-                                           .count());
-        };
-    }
+    if (!env.clock)
+        env.clock = &SystemClock::instance();
     if (!env.webPane)
         env.webPane = NullWebPane::factory();
     return env;
@@ -83,7 +77,7 @@ TOKBottomDlgShowMsg::TOKBottomDlgShowMsg(QWidget* parent)
 }
 
 TOKBottomDlgShowMsg::TOKBottomDlgShowMsg(PopupEnvironment environment, QWidget* parent)
-    : QDialog(parent), env_(withDefaults(std::move(environment))), alarm_(env_.clockMs())
+    : QDialog(parent), env_(withDefaults(std::move(environment))), alarm_(env_.clock->nowMs())
 {
     if (env_.sound) {
         sound_ = env_.sound;
@@ -162,6 +156,9 @@ void TOKBottomDlgShowMsg::buildForm()
     connect(cancel_, &QPushButton::clicked, this, [this] { done(int(PopupResult::Cancel)); });
     connect(jump_, &QPushButton::clicked, this, [this] { done(int(PopupResult::Jump)); });
     setFixedSize(kStartSize);
+    // The pop-up is brought to the front every half second; on the stay-on-top
+    // layer of the login dialog, so a refusal text is not hidden under it.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
 // Queue and text area
@@ -241,6 +238,7 @@ PopupAnswer TOKBottomDlgShowMsg::ask(Prompter& prompter, const QStringList& line
         appendLine(line);
     setQuestion(okCaption, cancelCaption);
     noAsk_->setChecked(false);
+    showing_ = Showing::Lines;   // also when the prompter answers without showing
     const int result = prompter.runModal(*this);
     const PopupAnswer answer{result == int(PopupResult::Ok), noAsk_->isChecked()};
     if (question_)   // the prompter answered without the dialog closing itself
@@ -296,11 +294,14 @@ void TOKBottomDlgShowMsg::prepareShow()
     currentCode_.clear();
 
     if (!queue_.isEmpty() && lines_.isEmpty()) {
+        showing_ = Showing::Message;
         takeMessage();
-    } else if (!browser_.isEmpty()) {
+    } else if (!browser_.isEmpty() && lines_.isEmpty()) {
+        showing_ = Showing::Web;
         web_->navigate(browser_);
         layoutWeb();
     } else {
+        showing_ = Showing::Lines;
         layoutLines();
     }
     fade_->start();
@@ -449,10 +450,14 @@ void TOKBottomDlgShowMsg::finishShowing()
     web_->clear();
     web_->widget()->hide();
     sound_->stop();
-    browser_.clear();
-    lines_.clear();
-    memo_->clear();
+    if (showing_ == Showing::Web)
+        browser_.clear();
+    if (showing_ == Showing::Lines) {
+        lines_.clear();
+        memo_->clear();
+    }
     memo_->hide();
+    showing_ = Showing::Nothing;
     question_ = false;
     setButtonCaptions();
 }
@@ -506,7 +511,7 @@ void TOKBottomDlgShowMsg::lowerAlarm()
 
 void TOKBottomDlgShowMsg::alarmTick()
 {
-    const qint64 now = env_.clockMs();
+    const qint64 now = env_.clock->nowMs();
     if (!alarm_.due(now))
         return;
     // A silent beat while sounds are off keeps the store from being read

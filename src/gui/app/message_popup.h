@@ -10,6 +10,7 @@
 // close asks the owner to check the queue again (queueCheckRequested), which
 // is how queued messages follow one another.
 #include "core/config/app_config.h"
+#include "core/config/clock.h"
 #include "core/shell/alarm_beep.h"
 #include "core/shell/popup_sink.h"
 #include "core/shell/sound_request.h"
@@ -43,7 +44,7 @@ struct PopupEnvironment {
     bool neverSpeak = false;           // the stocks-only brand has no spoken signals
     SoundSink* sound = nullptr;        // not owned; null: Qt Multimedia
     WebPaneFactory webPane;            // null: a pane that shows the address as text
-    std::function<qint64()> clockMs;   // monotonic milliseconds; null: the steady clock
+    const Clock* clock = nullptr;      // not owned; null: the system clock
 };
 
 PopupEnvironment popupEnvironmentFor(const AppConfig& config);
@@ -150,6 +151,11 @@ private:
     std::unique_ptr<WebPane> web_;
     std::function<bool(const QByteArray&)> isKnownCode_;
     SoundServices services_;
+
+    // What the dialog shows now. Closing clears only that, so a line or a
+    // page that arrived meanwhile is shown next instead of being lost.
+    enum class Showing { Nothing, Message, Lines, Web };
+    Showing showing_ = Showing::Nothing;
 
     QStringList queue_;
     QStringList lines_;

@@ -131,7 +131,7 @@ TPasswordDlg::TPasswordDlg(const AppConfig& config, Prompter& prompter, WebPaneF
     applyProxyKind();
 }
 
-void TPasswordDlg::setInput(const LoginInput& in)
+void TPasswordDlg::setForm(const LoginForm& in)
 {
     editName_->setText(in.account);
     password_->setText(in.password);
@@ -148,9 +148,9 @@ void TPasswordDlg::setInput(const LoginInput& in)
                                  : findChild<QPushButton*>(QStringLiteral("BitBtnOK")))->setFocus();
 }
 
-LoginInput TPasswordDlg::input() const
+LoginForm TPasswordDlg::form() const
 {
-    LoginInput in;
+    LoginForm in;
     in.account = editName_->text();
     in.password = password_->text();
     in.remember = saveInfo_->isChecked();

@@ -2,7 +2,7 @@
 // The login dialog: account name and password, remember, offline copies,
 // work offline, and the proxy settings of the connection.
 #include "core/config/app_config.h"
-#include "core/settings/proxy_settings.h"
+#include "core/settings/login_form.h"
 #include "gui/web/web_pane.h"
 
 #include <QDialog>
@@ -19,20 +19,6 @@ class QRadioButton;
 
 namespace qdx {
 
-struct LoginInput {
-    QString account;
-    QString password;
-    bool remember = false;
-    bool saveForOffline = false;
-    bool offline = false;
-    bool useProxy = false;
-    ProxyKind proxyKind = ProxyKind::Http;
-    QString proxyAddress;
-    QString proxyPort;
-    QString proxyUser;
-    QString proxyPassword;
-};
-
 class Prompter;
 class ScrollingNotice;
 
@@ -44,8 +30,8 @@ public:
                  QWidget* parent = nullptr);
     ~TPasswordDlg() override;
 
-    void setInput(const LoginInput& input);
-    LoginInput input() const;
+    void setForm(const LoginForm& form);
+    LoginForm form() const;
     void setNotice(const QString& text);
     // Loaded when the dialog is shown; only http and https addresses load.
     void setGuidePage(const QString& address);

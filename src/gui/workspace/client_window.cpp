@@ -36,6 +36,21 @@ void TFormClient::receiveData(WindowMessage, int, const QByteArray&)
     ++dataMessages_;
 }
 
+void TFormClient::showStock(const STOCK_NAME& stock)
+{
+    // The stock pages arrive with the chart and quote modules; until then
+    // the window keeps the record for them.
+    stock_ = stock;
+    hasStock_ = true;
+}
+
+void TFormClient::runRealTimeBuySellPick()
+{
+    // The list pages arrive with the workspace lists; until then the request
+    // is only counted.
+    ++realTimeBuySellRuns_;
+}
+
 void TFormClient::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(tag_);

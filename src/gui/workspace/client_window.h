@@ -4,6 +4,7 @@
 // Its pages arrive with the chart and quote modules; until then it shows the
 // instrument table's state.
 #include "core/link/window_message.h"
+#include "core/market/stock_name.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -25,6 +26,17 @@ public:
     void receiveData(qdx::WindowMessage message, int routingTag, const QByteArray& payload);
     int dataMessagesReceived() const { return dataMessages_; }
 
+    // Shows this instrument (the signal pop-up's jump, the stock picker's
+    // answer). The record is copied: the table it came from may be reloaded.
+    void showStock(const qdx::STOCK_NAME& stock);
+    // The instrument on show, or null before any was chosen.
+    const qdx::STOCK_NAME* currentStock() const { return hasStock_ ? &stock_ : nullptr; }
+
+    // The list command the message bar's click asks for: the real-time
+    // buy/sell pick list.
+    void runRealTimeBuySellPick();
+    int realTimeBuySellRuns() const { return realTimeBuySellRuns_; }
+
 Q_SIGNALS:
     // The window is closing: the server stops sending for this tag.
     void closing(int tag);
@@ -35,6 +47,9 @@ protected:
 private:
     int tag_;
     int dataMessages_ = 0;
+    qdx::STOCK_NAME stock_;
+    bool hasStock_ = false;
+    int realTimeBuySellRuns_ = 0;
     QLabel* body_;
 };
 
