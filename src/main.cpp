@@ -48,6 +48,14 @@ void scheduleScreenshot(TFormMainAP& window, const StartOptions& options)
 
 int main(int argc, char** argv)
 {
+    // Help and version need neither a display nor the settings store.
+    QStringList commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine << QString::fromLocal8Bit(argv[i]);
+    if (const auto info = informationText(commandLine, QStringLiteral(QDX_VERSION))) {
+        QTextStream(stdout) << *info;
+        return 0;
+    }
     startStartupTrace();
     prepareWebEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
