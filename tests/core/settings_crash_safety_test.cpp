@@ -8,15 +8,17 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace qdx::test {
 namespace {
 
 const QString kKey = QStringLiteral("Software\\QDX\\CrashSafety");
-// Large enough that a save takes milliseconds, so kills land inside writes.
-constexpr qsizetype kPayloadBytes = 4 << 20;
+// Large enough that writing the file takes many system calls.
+constexpr qsizetype kPayloadBytes = 1 << 20;
 
 // One generation of the store: its number at both ends of the group and a
 // payload filled with it, so a file cut or mixed anywhere is detectable.
@@ -24,7 +26,7 @@ bool saveGeneration(int generation)
 {
     C_REGISTER key(kKey, false);
     return key.writeText(QStringLiteral("AGeneration"), QString::number(generation))
-        && key.writeBinary(QStringLiteral("Payload"), QByteArray(kPayloadBytes, char(generation % 251)))
+        && key.writeBinary(QStringLiteral("Payload"), QByteArray(kPayloadBytes, char('A' + generation % 26)))
         && key.writeText(QStringLiteral("ZGeneration"), QString::number(generation)) && key.flush();
 }
 
@@ -44,9 +46,32 @@ int generationOnDisk(const QString& storePath, const QString& copyPath)
     const int first = settings.value(QStringLiteral("AGeneration")).toString().toInt(&firstOk);
     const int last = settings.value(QStringLiteral("ZGeneration")).toString().toInt(&lastOk);
     const QByteArray payload = settings.value(QStringLiteral("Payload")).toByteArray();
-    if (!firstOk || !lastOk || first != last || payload != QByteArray(kPayloadBytes, char(first % 251)))
+    if (!firstOk || !lastOk || first != last || payload != QByteArray(kPayloadBytes, char('A' + first % 26)))
         return -1;
     return first;
+}
+
+// Kills the process as soon as the file's identity, size or time changes,
+// or after two seconds.
+void killOnFileChange(pid_t process, const QString& path)
+{
+    const QByteArray name = path.toLocal8Bit();
+    struct stat before {};
+    ::stat(name.constData(), &before);
+    timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        struct stat now {};
+        ::stat(name.constData(), &now);
+        if (now.st_ino != before.st_ino || now.st_size != before.st_size
+            || now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+            break;
+        timespec clock {};
+        ::clock_gettime(CLOCK_MONOTONIC, &clock);
+        if (clock.tv_sec - start.tv_sec >= 2)
+            break;
+    }
+    ::kill(process, SIGKILL);
 }
 
 using SettingsCrashSafetyTest = SettingsStoreTest;
@@ -58,7 +83,7 @@ TEST_F(SettingsCrashSafetyTest, KilledWriterLeavesTheLastCompletedSave)
     ASSERT_EQ(generationOnDisk(storePath(), copyPath), 0);
 
     int lastReported = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -76,11 +101,12 @@ TEST_F(SettingsCrashSafetyTest, KilledWriterLeavesTheLastCompletedSave)
             }
         }
         ::close(pipeEnds[1]);
-        // Let one save complete, then kill at a different point of the next.
+        // Let one save complete, then kill the writer the moment the file
+        // changes: a writer that rewrites it in place is then caught with
+        // the file cut short, an atomic one just after its rename.
         int reported = 0;
         ASSERT_EQ(::read(pipeEnds[0], &reported, sizeof reported), ssize_t(sizeof reported));
-        ::usleep(static_cast<useconds_t>(1000 + round * 1700));
-        ::kill(child, SIGKILL);
+        killOnFileChange(child, storePath());
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own: " << WEXITSTATUS(status);
