@@ -62,6 +62,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("qdx"));
     QCoreApplication::setApplicationName(QStringLiteral("qdx-terminal"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.qdx.Terminal"));   // the installed desktop entry
 
     const BrandVariant variant = brandVariantFor(builtVariantRow());
     const TextMode textMode = detectSystemTextMode();
