@@ -61,6 +61,12 @@ log "copying the clean root"
 remove_root
 cp -a "$base" "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# As an installed Debian 12 has them: the stable updates and security fixes.
+cat >"$root/etc/apt/sources.list" <<SOURCES
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb ${mirror%/debian}/debian-security bookworm-security main
+SOURCES
 for target in proc sys dev dev/pts; do
     case "$target" in
         proc) mount -t proc proc "$root/proc" ;;
