@@ -121,5 +121,9 @@ if ((status != 0)) || [[ ! -s "$work/screenshot.png" ]]; then
     log "the terminal did not start and quit cleanly (exit $status)"
     exit 1
 fi
-logins="$(grep -c ' 29 ' "$work/server.log" || true)"
-log "the terminal started from its desktop entry, logged in ($logins login requests) and wrote $work/screenshot.png"
+if ! grep -q '^LOGIN [0-9]* accepted demo' "$work/server.log"; then
+    cat "$work/server.log" >&2
+    log "the terminal started but never logged in to the demo server"
+    exit 1
+fi
+log "the terminal started from its desktop entry, logged in and wrote $work/screenshot.png"
