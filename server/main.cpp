@@ -18,6 +18,10 @@ int main(int argc, char** argv)
         QTextStream(stdout) << parsed.helpText;
         return 0;
     }
+    if (parsed.versionRequested) {
+        QTextStream(stdout) << "qdx-demo-server " << QDX_VERSION << '\n';
+        return 0;
+    }
     if (!parsed.options) {
         QTextStream(stderr) << parsed.error << '\n';
         return 2;

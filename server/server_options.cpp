@@ -80,6 +80,8 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         QStringLiteral("Demo data server for the terminal. Listens on 127.0.0.1 only."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("TCP port on 127.0.0.1 (0 picks a free one)."),
                                   QStringLiteral("port"), QString::number(kDefaultServerPort));
@@ -171,7 +173,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                                 QStringLiteral("minutes"));
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
-    parser.addOptions({help, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
+    parser.addOptions({help, version, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
                        dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
                        instruments, dayForm, dayHistory, secondMinutePeriod});
@@ -183,6 +185,10 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     }
     if (parser.isSet(help)) {
         result.helpRequested = true;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.versionRequested = true;
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -64,6 +64,7 @@ struct ServerOptionsResult {
     std::optional<ServerOptions> options;   // set when the command line is valid
     QString error;                          // otherwise why not
     bool helpRequested = false;
+    bool versionRequested = false;
     QString helpText;
 };
 

@@ -48,12 +48,21 @@ void scheduleScreenshot(TFormMainAP& window, const StartOptions& options)
 
 int main(int argc, char** argv)
 {
+    // Help and version need neither a display nor the settings store.
+    QStringList commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine << QString::fromLocal8Bit(argv[i]);
+    if (const auto info = informationText(commandLine, QStringLiteral(QDX_VERSION))) {
+        QTextStream(stdout) << *info;
+        return 0;
+    }
     startStartupTrace();
     prepareWebEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("qdx"));
     QCoreApplication::setApplicationName(QStringLiteral("qdx-terminal"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.qdx.Terminal"));   // the installed desktop entry
 
     const BrandVariant variant = brandVariantFor(builtVariantRow());
     const TextMode textMode = detectSystemTextMode();

@@ -2,6 +2,54 @@
 
 namespace qdx {
 
+namespace {
+
+const char kHelpText[] =
+    "Usage: qdx-terminal [CHINA|TAIWAN] [IP:address[:port]] [QD=seconds] [options]\n"
+    "\n"
+    "Decision terminal for the stock, futures and spot markets of Taiwan and\n"
+    "mainland China.\n"
+    "\n"
+    "Arguments (compared without case; the last region named wins):\n"
+    "  CHINA, TAIWAN         market region (default CHINA)\n"
+    "  IP:address[:port]     connect to this server; a port is used for every attempt\n"
+    "  QD=seconds            rotation interval of the workspace pages\n"
+    "\n"
+    "Options:\n"
+    "  --account NAME        log in without the login dialog; the password is read\n"
+    "                        from the environment variable QDX_PASSWORD\n"
+    "  --offline             work from the cache in the work directory\n"
+    "  --screenshot FILE     write the main window to FILE (PNG) and quit\n"
+    "  --quit-after MS       quit MS milliseconds after start (with --screenshot:\n"
+    "                        take it then; default 4000)\n"
+    "  -h, --help            show this help and exit\n"
+    "  -v, --version         show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  QDX_PASSWORD          password for --account\n"
+    "  QDX_SETTINGS_FILE     settings file (default ~/.config/qdx/terminal.ini)\n"
+    "  QDX_TEXT_MODE         big5 or gb: Traditional or Simplified captions\n";
+
+} // namespace
+
+std::optional<QString> informationText(const QStringList& arguments, const QString& version)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        // The value of an option is never itself an option: "--account -h" names an account.
+        if (arg == QLatin1String("--account") || arg == QLatin1String("--screenshot")
+            || arg == QLatin1String("--quit-after")) {
+            ++i;
+            continue;
+        }
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            return QString::fromUtf8(kHelpText);
+        if (arg == QLatin1String("--version") || arg == QLatin1String("-v"))
+            return QStringLiteral("qdx-terminal %1\n").arg(version);
+    }
+    return std::nullopt;
+}
+
 std::optional<FixedServer> parseFixedServer(const QString& value)
 {
     FixedServer server;

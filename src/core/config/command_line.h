@@ -21,6 +21,11 @@ struct StartOptions {
 // Applies the classic arguments to config and returns the extensions.
 StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments);
 
+// --help (-h) or --version (-v) anywhere on the line: the text to print on
+// standard output before exiting, so that both work without a display and
+// without touching settings or the single-instance lock. Nothing otherwise.
+std::optional<QString> informationText(const QStringList& arguments, const QString& version);
+
 // "IP:1.2.3.4" or "IP:1.2.3.4:18543". An address that is empty or carries a
 // bad port yields nothing.
 std::optional<FixedServer> parseFixedServer(const QString& value);

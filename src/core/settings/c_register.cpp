@@ -126,6 +126,12 @@ C_REGISTER::C_REGISTER(const QString& keyPath, bool readOnly)
         return;
     }
     settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Every save writes a new file beside the old one, syncs it to disk and
+    // renames it over the old one, so a crash or power loss mid-save leaves
+    // the previous settings whole. Where that is impossible (a folder we may
+    // not create files in) the save fails and flush() says so, rather than
+    // falling back to rewriting the file in place.
+    settings_->setAtomicSyncRequired(true);
     if (settings_->status() != QSettings::NoError || !settings_->isWritable()) {
         settings_.reset();
         reportOpenFailure(path);
