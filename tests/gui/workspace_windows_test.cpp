@@ -1,12 +1,15 @@
 // Workspace windows: nothing before the instrument table, the lowest free tag,
-// at most five, the remembered number reopened, and on two screens a window
-// that floats maximised on the second one.
+// at most five, the remembered number reopened, on two screens a window that
+// floats maximised on the second one, and a data message from the link
+// reaching only the window and component the data router names.
 #include "gui/app/main_window.h"
 #include "gui/app/message_popup.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/app/url_opener.h"
 #include "core/settings/c_register.h"
+#include "core/link/data_link.h"
 #include "gui/workspace/client_window.h"
+#include "gui/workspace/workspace_page.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,6 +24,23 @@ namespace {
 class NullOpener : public UrlOpener {
 public:
     bool open(const QString&) override { return true; }
+};
+
+class RecordingPage : public WorkspacePage {
+public:
+    void receive(WindowMessage message, std::optional<RoutingTag> tag, const QByteArray& payload) override
+    {
+        received.append({message, tag, payload});
+    }
+    void setCurrentStock(const STOCK_NAME& stock) override { stocks.append(stock); }
+
+    struct Received {
+        WindowMessage message;
+        std::optional<RoutingTag> tag;
+        QByteArray payload;
+    };
+    QList<Received> received;
+    QList<STOCK_NAME> stocks;
 };
 } // namespace
 
@@ -83,6 +103,76 @@ private Q_SLOTS:
         TFormMainAP window(config, StartOptions{}, prompter_, opener_);
         window.setStockTableLoaded(true, 1);
         QCOMPARE(tags(window), (QList<int>{0, 1, 2}));
+    }
+
+    void dataReachesOnlyTheWindowAndComponentTheRouterNames()
+    {
+        AppConfig config = makeConfig();
+        TFormMainAP window(config, StartOptions{}, prompter_, opener_);
+        window.setStockTableLoaded(true, 10);
+        window.openWorkspaceWindow();
+        QCOMPARE(tags(window), (QList<int>{0, 1}));
+        TFormClient* first = nullptr;
+        TFormClient* second = nullptr;
+        for (TFormClient* client : window.workspaceWindows())
+            (client->tag() == 0 ? first : second) = client;
+
+        // Each window's requests carry its own tag.
+        for (TFormClient* client : {first, second}) {
+            auto* sink = dynamic_cast<TaggedRequestSink*>(&client->requests());
+            QVERIFY(sink);
+            QCOMPARE(sink->tag(), client->tag());
+        }
+
+        RecordingPage firstDay, firstSmallTicks, firstFlash, secondDay, secondSmallTicks, secondQuotes;
+        first->setPage(PageComponent::DayChart, &firstDay);
+        first->setPage(PageComponent::SmallTickChart, &firstSmallTicks);
+        first->setPage(PageComponent::FlashChart, &firstFlash);
+        second->setPage(PageComponent::DayChart, &secondDay);
+        second->setPage(PageComponent::SmallTickChart, &secondSmallTicks);
+        second->setPage(PageComponent::QuoteBoard, &secondQuotes);
+        first->setActivePage(FunctionPage::Day);
+        second->setActivePage(FunctionPage::Quote);
+
+        auto* link = window.findChild<DataLink*>();
+        QVERIFY(link);
+        // Day bars: only the window on its day page.
+        Q_EMIT link->workspaceData(WindowMessage::Data, int(RoutingTag::DayChart), "day bars");
+        QCOMPARE(firstDay.received.size(), 1);
+        QCOMPARE(firstDay.received[0].payload, QByteArray("day bars"));
+        QCOMPARE(firstDay.received[0].tag, RoutingTag::DayChart);
+        QVERIFY(secondDay.received.isEmpty());
+        // Small tick chart data: only the window whose tag leads the payload.
+        Q_EMIT link->workspaceData(WindowMessage::Data, int(RoutingTag::SmallTickChart), "1;0;600000;");
+        QVERIFY(firstSmallTicks.received.isEmpty());
+        QCOMPARE(secondSmallTicks.received.size(), 1);
+        // Quotes: only the window on its quote page.
+        Q_EMIT link->workspaceData(WindowMessage::Data, int(RoutingTag::QuoteBoard), "quotes");
+        QCOMPARE(secondQuotes.received.size(), 1);
+        // Profit figures carry no tag and go where the day bars went.
+        Q_EMIT link->workspaceData(WindowMessage::DataProfit, -1, "profit");
+        QCOMPARE(firstDay.received.size(), 2);
+        QCOMPARE(firstDay.received[1].message, WindowMessage::DataProfit);
+        QCOMPARE(firstDay.received[1].tag, std::nullopt);
+        QVERIFY(secondDay.received.isEmpty());
+        // Transactions on any page; the second window has no flash chart yet.
+        Q_EMIT link->workspaceData(WindowMessage::Data, int(RoutingTag::FlashChart), "\x01x");
+        QCOMPARE(firstFlash.received.size(), 1);
+        QCOMPARE(first->dataMessagesReceived(), 5);
+        QCOMPARE(first->dataMessagesDelivered(), 3);
+        QCOMPARE(second->dataMessagesDelivered(), 2);
+
+        // The current instrument reaches every registered component.
+        STOCK_NAME stock;
+        stock.setCode("SH600000");
+        first->showStock(stock);
+        QCOMPARE(firstDay.stocks.size(), 1);
+        QCOMPARE(*first->currentStock(), stock);
+        QCOMPARE(firstFlash.stocks.last(), stock);
+        QVERIFY(secondDay.stocks.isEmpty());
+        for (TFormClient* client : {first, second})
+            for (int c = 0; c < kPageComponentCount; ++c)
+                client->setPage(PageComponent(c), nullptr);
     }
 
     void thirdWindowFloatsOnTheSecondScreen()

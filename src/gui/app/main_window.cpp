@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QDateTime>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -123,8 +124,7 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     });
     connect(link_, &DataLink::workspaceData, this,
             [this](WindowMessage message, int tag, const QByteArray& payload) {
-                for (TFormClient* client : workspaceWindows())
-                    client->receiveData(message, tag, payload);
+                deliverWorkspaceData(workspaceWindows(), message, tag, payload);
             });
     wirePopup();
     buildLoginFlow();
@@ -673,7 +673,11 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     while (std::any_of(open.begin(), open.end(), [tag](TFormClient* c) { return c->tag() == tag; }))
         ++tag;
 
-    auto* client = new TFormClient(tag);
+    auto* client = new TFormClient(tag, std::make_unique<TaggedRequestSink>(
+        tag, [link = QPointer<DataLink>(link_)](const QByteArray& frame) {
+            return link && link->sendFrame(frame);
+        }));
+    client->setFuturesSpot(config_.futuresSpot());
     client->setStockCount(stockCount_);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
 

@@ -1,6 +1,7 @@
 #include "gui/workspace/client_window.h"
 
 #include "core/text/text_mode.h"
+#include "gui/workspace/workspace_page.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -8,8 +9,22 @@
 
 namespace qdx {
 
-TFormClient::TFormClient(int tag, QWidget* parent) : QWidget(parent), tag_(tag)
+namespace {
+
+// Stands in when the window was given no sink: asking sends nothing.
+class NoRequests : public RequestSink {
+public:
+    bool requestStock(PageRequestKind, const STOCK_NAME&, int) override { return false; }
+    bool requestText(PageRequestKind, QByteArrayView, int) override { return false; }
+};
+
+} // namespace
+
+TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget* parent)
+    : QWidget(parent),
+      requests_(requests ? std::move(requests) : std::make_unique<NoRequests>())
 {
+    routing_.tag = tag;
     setObjectName(QStringLiteral("TFormClient%1").arg(tag));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::number(tag + 1));
@@ -23,25 +38,46 @@ TFormClient::TFormClient(int tag, QWidget* parent) : QWidget(parent), tag_(tag)
     setStockCount(0);
 }
 
+TFormClient::~TFormClient() = default;
+
 void TFormClient::setStockCount(int count)
 {
     body_->setText(textFor("功能視窗 %1\n商品 %2 檔", "功能视窗 %1\n商品 %2 档")
-                       .arg(tag_ + 1)
+                       .arg(tag() + 1)
                        .arg(count));
 }
 
-void TFormClient::receiveData(WindowMessage, int, const QByteArray&)
+void TFormClient::setPage(PageComponent component, WorkspacePage* page)
 {
-    // The pages that consume these arrive with the chart and quote modules.
+    pages_[static_cast<std::size_t>(component)] = page;
+}
+
+WorkspacePage* TFormClient::page(PageComponent component) const
+{
+    return pages_[static_cast<std::size_t>(component)];
+}
+
+void TFormClient::receiveData(WindowMessage message, int routingTag, const QByteArray& payload)
+{
     ++dataMessages_;
+    const std::optional<RoutingTag> tag = routingTagFromInt(routingTag);
+    const std::optional<PageComponent> target = routeData(message, tag, payload, routing_);
+    if (!target)
+        return;
+    WorkspacePage* receiver = page(*target);
+    if (!receiver)
+        return;
+    ++delivered_;
+    receiver->receive(message, tag, payload);
 }
 
 void TFormClient::showStock(const STOCK_NAME& stock)
 {
-    // The stock pages arrive with the chart and quote modules; until then
-    // the window keeps the record for them.
     stock_ = stock;
     hasStock_ = true;
+    for (WorkspacePage* page : pages_)
+        if (page)
+            page->setCurrentStock(stock);
 }
 
 void TFormClient::runRealTimeBuySellPick()
@@ -53,8 +89,15 @@ void TFormClient::runRealTimeBuySellPick()
 
 void TFormClient::closeEvent(QCloseEvent* event)
 {
-    Q_EMIT closing(tag_);
+    Q_EMIT closing(tag());
     QWidget::closeEvent(event);
+}
+
+void deliverWorkspaceData(const QList<TFormClient*>& windows, WindowMessage message, int routingTag,
+                          const QByteArray& payload)
+{
+    for (TFormClient* window : windows)
+        window->receiveData(message, routingTag, payload);
 }
 
 } // namespace qdx

@@ -1,33 +1,61 @@
 #pragma once
-// TFormClient: one workspace window. It carries its tag (0-4), which the
-// server echoes in replies meant for it, and shows its number in the caption.
-// Its pages arrive with the chart and quote modules; until then it shows the
-// instrument table's state.
+// TFormClient: one workspace window. It carries its tag (0-4), which goes into
+// every request it sends and which the server echoes in replies meant for it,
+// and shows its number in the caption. Data messages from the link reach it
+// through deliverWorkspaceData(); the data router decides which of its
+// components, if any, takes each one. Components register themselves; until
+// the pages exist the window shows the instrument table's state.
 #include "core/link/window_message.h"
 #include "core/market/stock_name.h"
+#include "core/workspace/data_router.h"
+#include "core/workspace/request_sink.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 class QLabel;
 
 namespace qdx {
 
+class WorkspacePage;
+
 class TFormClient : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormClient(int tag, QWidget* parent = nullptr);
+    // requests: where the window's components send their requests; the sink
+    // adds this window's tag. Without one nothing is sent.
+    explicit TFormClient(int tag, std::unique_ptr<RequestSink> requests = nullptr,
+                         QWidget* parent = nullptr);
+    ~TFormClient() override;
 
-    int tag() const { return tag_; }
+    int tag() const { return routing_.tag; }
     void setStockCount(int count);
 
-    // A data message from the link, delivered to every workspace window; the
-    // page it belongs to takes it. The payload is the whole expanded reply.
+    // The messages page shows a web page in the futures-spot edition, so its
+    // data messages are dropped there.
+    void setFuturesSpot(bool futuresSpot) { routing_.futuresSpot = futuresSpot; }
+    FunctionPage activePage() const { return routing_.activePage; }
+    void setActivePage(FunctionPage page) { routing_.activePage = page; }
+
+    // The component's receiver; null unregisters it. The window does not own it.
+    void setPage(PageComponent component, WorkspacePage* page);
+    WorkspacePage* page(PageComponent component) const;
+
+    RequestSink& requests() { return *requests_; }
+
+    // A data message from the link. The router picks the component; a message
+    // for an inactive page, another window or an unregistered component is
+    // dropped.
     void receiveData(qdx::WindowMessage message, int routingTag, const QByteArray& payload);
     int dataMessagesReceived() const { return dataMessages_; }
+    int dataMessagesDelivered() const { return delivered_; }
 
     // Shows this instrument (the signal pop-up's jump, the stock picker's
-    // answer). The record is copied: the table it came from may be reloaded.
+    // answer) and tells every registered component. The record is copied:
+    // the table it came from may be reloaded.
     void showStock(const qdx::STOCK_NAME& stock);
     // The instrument on show, or null before any was chosen.
     const qdx::STOCK_NAME* currentStock() const { return hasStock_ ? &stock_ : nullptr; }
@@ -45,12 +73,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    int tag_;
+    RoutingWindow routing_;
+    std::unique_ptr<RequestSink> requests_;
+    std::array<WorkspacePage*, kPageComponentCount> pages_{};
     int dataMessages_ = 0;
+    int delivered_ = 0;
     qdx::STOCK_NAME stock_;
     bool hasStock_ = false;
     int realTimeBuySellRuns_ = 0;
     QLabel* body_;
 };
+
+// Hands one data message from the link to every workspace window; each keeps
+// it only where the router says.
+void deliverWorkspaceData(const QList<TFormClient*>& windows, WindowMessage message, int routingTag,
+                          const QByteArray& payload);
 
 } // namespace qdx
