@@ -201,7 +201,7 @@ void BM_DayCacheRawWrite(benchmark::State& state)
 }
 BENCHMARK(BM_DayCacheRawWrite)->Unit(benchmark::kMillisecond);
 
-void BM_BarCacheLoad(benchmark::State& state)
+void BM_DayCacheLoad(benchmark::State& state)
 {
     CacheFixture& f = cacheFixture();
     qdx::DaySeries loaded;
@@ -212,7 +212,7 @@ void BM_BarCacheLoad(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes.size());
 }
-BENCHMARK(BM_BarCacheLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayCacheLoad)->Unit(benchmark::kMillisecond);
 
 void BM_DayCacheRawRead(benchmark::State& state)
 {
