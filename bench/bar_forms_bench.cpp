@@ -60,7 +60,7 @@ struct Fixture {
     QByteArray payloads[kFormCount];
     DaySeries newerDay;        // what the comma page is prepended to
     DaySeries loadedDay;       // what the energy list applies to
-    MinuteSeries loadedMinute; // what the signal list applies to
+    MinuteSeries loadedMinute{1}; // what the signal list applies to (1-minute bars)
 
     Fixture()
     {
@@ -99,7 +99,6 @@ struct Fixture {
             const auto series = simulator.minuteSeries(*instrument, 1, now - day * kSecondsPerDay);
             minutes.insert(minutes.begin(), series.bars.begin(), series.bars.end() - 1);
         }
-        loadedMinute.period = 1;
         applyMinuteForm(MinuteForm::Full, loadedMinute, minuteFullForm(*instrument, 1, minutes), context);
         payloads[kSignals] = minuteSignalList(*instrument, 1, minutes);
     }

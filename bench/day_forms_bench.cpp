@@ -109,9 +109,9 @@ void BM_DayBinaryFullLoad(benchmark::State& state)
     const Fixture& f = fixture();
     qdx::DaySeries series;
     for (auto _ : state) {
-        const qdx::DayFormResult r = qdx::applyDayBinaryForm(series, f.binary, f.context);
+        const qdx::BarFormResult r = qdx::applyDayBinaryForm(series, f.binary, f.context);
         benchmark::DoNotOptimize(r);
-        if (r.status != qdx::DayFormStatus::Applied)
+        if (r.status != qdx::BarFormStatus::Applied)
             state.SkipWithError("binary form not applied");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * f.binary.size());
@@ -124,9 +124,9 @@ void BM_DayTaggedFullLoad(benchmark::State& state)
     const Fixture& f = fixture();
     qdx::DaySeries series;
     for (auto _ : state) {
-        const qdx::DayFormResult r = qdx::applyDayTaggedForm(series, f.tagged, f.context);
+        const qdx::BarFormResult r = qdx::applyDayTaggedForm(series, f.tagged, f.context);
         benchmark::DoNotOptimize(r);
-        if (r.status != qdx::DayFormStatus::Applied)
+        if (r.status != qdx::BarFormStatus::Applied)
             state.SkipWithError("tagged form not applied");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * f.tagged.size());
@@ -206,8 +206,8 @@ void BM_DayCacheLoad(benchmark::State& state)
     CacheFixture& f = cacheFixture();
     qdx::DaySeries loaded;
     for (auto _ : state) {
-        const qdx::DayCacheResult r = qdx::loadDayCache(loaded, f.dir.path(), "1600000", f.table, qdx::Region::China);
-        if (r.status != qdx::DayCacheLoad::Loaded)
+        const qdx::BarCacheResult r = qdx::loadDayCache(f.dir.path(), loaded, "1600000", f.table, qdx::Region::China);
+        if (r.status != qdx::BarCacheLoad::Loaded)
             state.SkipWithError("load failed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes.size());

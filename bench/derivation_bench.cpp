@@ -149,9 +149,9 @@ void BM_MinuteFullParse(benchmark::State& state)
     qdx::MinuteSeries series(10);
     for (auto _ : state) {
         const auto result = qdx::applyMinuteFull(series, f.payload, f.context);
-        if (result.bars != f.bars)
+        if (result.barsApplied != f.bars)
             state.SkipWithError("the payload did not parse whole");
-        benchmark::DoNotOptimize(series.bars.bars().data());
+        benchmark::DoNotOptimize(series.bars().data());
     }
     state.SetBytesProcessed(state.iterations() * f.payload.size());
     state.counters["bars"] = f.bars;

@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             check(file.write(bytes.data(), bytes.size()) == bytes.size());
         }
-        const qdx::DayCacheResult result = qdx::loadDayCache(series, dir.path(), "ATXF", table, region);
-        check(result.status != qdx::DayCacheLoad::UnknownStock && result.recompute);
+        const qdx::BarCacheResult result = qdx::loadDayCache(dir.path(), series, "ATXF", table, region);
+        check(result.status != qdx::BarCacheLoad::UnknownStock && result.redraw);
         check(series.header.stock == stock);
-        used = result.status == qdx::DayCacheLoad::Loaded;
+        used = result.status == qdx::BarCacheLoad::Loaded;
     } else {
         series.header.stock = stock;
         series.header.flags = qdx::deriveCodeFlags(stock, region);

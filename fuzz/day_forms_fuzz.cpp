@@ -109,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray before = qdx::dayCacheBytes(series);
         const auto stockBefore = series.header.stock;
         const int firstVisibleBefore = series.header.firstVisible;
-        const qdx::DayFormResult result = qdx::applyDayPayload(series, route.message, route.tag, payload, context);
+        const qdx::BarFormResult result = qdx::applyDayPayload(series, route.message, route.tag, payload, context);
         checkSeries(series);
-        if (result.status == qdx::DayFormStatus::Malformed) {
+        if (result.status == qdx::BarFormStatus::Malformed) {
             check(qdx::dayCacheBytes(series) == before);
             check(series.header.stock == stockBefore && series.header.firstVisible == firstVisibleBefore);
         }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -61,14 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const QByteArrayView bytes = qdx::fuzz::restOf(data, size);
-    const auto content = qdx::decodeMinuteCache(bytes);
-    if (content) {
-        check((bytes.size() - qdx::kMinuteCacheHeaderBytes) % 280 == 0);
-        check(content->bars.size() == std::size_t((bytes.size() - qdx::kMinuteCacheHeaderBytes) / 280));
-        check(content->bars.size() <= std::size_t(qdx::MinuteSeries::kMaxBars));
-        check(content->decimals >= 0 && content->decimals <= 8);
-        for (const qdx::K_MIN_BAR& bar : content->bars)
+    // Read straight from the bytes: all or nothing.
+    qdx::MinuteSeries direct(kPeriod);
+    const QByteArray untouched = qdx::minuteCacheBytes(direct);
+    const bool used = qdx::applyMinuteCacheBytes(direct, bytes);
+    const int records = used ? int((bytes.size() - qdx::kMinuteCacheHeaderSize) / 280) : 0;
+    if (used) {
+        check((bytes.size() - qdx::kMinuteCacheHeaderSize) % 280 == 0);
+        check(records <= qdx::MinuteSeries::kMaxBars);
+        check(direct.count() == std::max(1, records));
+        check(direct.header.decimals >= 0 && direct.header.decimals <= 8);
+        for (const qdx::K_MIN_BAR& bar : direct.bars())
             checkBar(bar);
+    } else {
+        check(qdx::minuteCacheBytes(direct) == untouched);
     }
     if (!(data[0] & 1))
         return 0;
@@ -86,23 +93,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(file.write(bytes.data(), bytes.size()) == bytes.size());
     }
     qdx::MinuteSeries series(kPeriod);
-    const qdx::MinuteCacheLoad load =
-        qdx::LoadMinuteCache(series, stock.codeBytes(), table(), qdx::Region::China, dir.path());
-    check((load == qdx::MinuteCacheLoad::Loaded) == content.has_value());
-    if (!content) {
+    const qdx::BarCacheResult load =
+        qdx::loadMinuteCache(dir.path(), series, stock.codeBytes(), table(), qdx::Region::China);
+    check(load.redraw && (load.status == qdx::BarCacheLoad::Loaded) == used);
+    if (!used) {
         check(series.count() == qdx::MinuteSeries::kInitialBars);
         return 0;
     }
-    check(series.count() == std::max<int>(1, int(content->bars.size())));
+    check(series.count() == direct.count());
     check(series.header.firstVisible == (series.count() < 62 ? 0 : series.count() - 61));
 
     // Saving what was read and reading it again gives the same records.
-    check(qdx::SaveMinuteCache(series, dir.path()));
+    check(qdx::saveMinuteCache(dir.path(), series));
     qdx::MinuteSeries again(kPeriod);
-    check(qdx::LoadMinuteCache(again, stock.codeBytes(), table(), qdx::Region::China, dir.path())
-          == qdx::MinuteCacheLoad::Loaded);
+    check(qdx::loadMinuteCache(dir.path(), again, stock.codeBytes(), table(), qdx::Region::China).status
+          == qdx::BarCacheLoad::Loaded);
     check(again.count() == series.count() && again.header.decimals == series.header.decimals);
     for (int i = 0; i < series.count(); ++i)
-        check(again.bars[i].toBytes() == series.bars[i].toBytes());
+        check(again[i].toBytes() == series[i].toBytes());
     return 0;
 }

@@ -77,7 +77,7 @@ QByteArray snapshot(const qdx::MinuteSeries& series)
     QByteArray out(reinterpret_cast<const char*>(header.data()), qsizetype(header.size()));
     appendLe(out, int32_t(series.header.decimals));
     appendLe(out, int32_t(series.header.firstVisible));
-    for (const qdx::K_MIN_BAR& bar : series.bars.bars()) {
+    for (const qdx::K_MIN_BAR& bar : series.bars()) {
         const auto bytes = bar.toBytes();
         out.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         appendLe(out, bar.time);
@@ -96,7 +96,7 @@ void checkSeries(const qdx::MinuteSeries& series)
     check(series.count() >= 1 && series.count() <= qdx::MinuteSeries::kMaxBars);
     check(series.header.decimals >= 0 && series.header.decimals <= 8);
     check(series.header.firstVisible >= 0 && series.header.firstVisible < series.count());
-    for (const qdx::K_MIN_BAR& bar : series.bars.bars()) {
+    for (const qdx::K_MIN_BAR& bar : series.bars()) {
         for (double v : {bar.open, bar.high, bar.low, bar.close, bar.decision, bar.navigation, bar.invLevel,
                          bar.invTendency, bar.invTrend, bar.closeMinusDecision, bar.breakLevel})
             check(std::isfinite(v));
@@ -126,12 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkSeries(series);
     const QByteArray before = snapshot(series);
 
-    const qdx::MinuteFormResult result = qdx::applyMinuteForm(*form, series, payload, context);
+    const qdx::BarFormResult result = qdx::applyMinuteForm(*form, series, payload, context);
     checkSeries(series);
-    check(result.bars >= 0 && result.bars <= series.count());
-    if (result.status == qdx::MinuteFormStatus::Ignored || result.status == qdx::MinuteFormStatus::Malformed)
+    check(result.barsApplied >= 0 && result.barsApplied <= series.count());
+    if (result.status == qdx::BarFormStatus::Ignored || result.status == qdx::BarFormStatus::Malformed)
         check(snapshot(series) == before);
-    if (*form == qdx::MinuteForm::LiveTail && result.status == qdx::MinuteFormStatus::Applied)
-        check(series.count() == 4 && result.bars == (payload.size() < 501 ? 2 : 3));
+    if (*form == qdx::MinuteForm::LiveTail && result.status == qdx::BarFormStatus::Applied)
+        check(series.count() == 4 && result.barsApplied == (payload.size() < 501 ? 2 : 3));
     return 0;
 }

@@ -52,11 +52,11 @@ TEST(ChartsDayBinaryForm, FullLoadByCode)
         {{dayTime(2008, 3, 19), 8000, 8100, 7900, 8050, 1234, "8010.5;8000;8020.25;ABCDEFGHIJ;"},
          {dayTime(2008, 3, 20), 8050, 8150, 7950, 8100, 99, ";;;S;"},
          {0, 0, 0, 0, 0, 0, "0;8120;8110;;"}});
-    const DayFormResult r = applyDayBinaryForm(series, payload, f.context);
-    EXPECT_EQ(r.status, DayFormStatus::Applied);
+    const BarFormResult r = applyDayBinaryForm(series, payload, f.context);
+    EXPECT_EQ(r.status, BarFormStatus::Applied);
     EXPECT_EQ(r.barsApplied, 3);
     EXPECT_TRUE(r.resetZoom);
-    EXPECT_FALSE(r.recompute);
+    EXPECT_FALSE(r.redraw);
     EXPECT_EQ(series.count(), 3);
     EXPECT_EQ(series.header.stock, kFutures);
     EXPECT_EQ(series.header.priceFormat(), "%.3f");
@@ -98,7 +98,7 @@ TEST(ChartsDayBinaryForm, BondFuturesSettleInTheSecondWeekOfTheQuarterMonth)
                                             {{dayTime(2008, 4, 9), 1, 1, 1, 1, 0, ";;;;"},
                                              {dayTime(2008, 6, 11), 1, 1, 1, 1, 0, ";;;;"}}),
                                  f.context).status,
-              DayFormStatus::Applied);
+              BarFormStatus::Applied);
     EXPECT_TRUE(series.header.flags.bondFutures);
     EXPECT_EQ(label(series[0]), big5("2008/04/09(三)").toStdString());
     EXPECT_EQ(label(series[1]), big5("2008/06/11(三)結算").toStdString());
@@ -110,8 +110,8 @@ TEST(ChartsDayBinaryForm, EndingEarlyKeepsTheBarsSoFar)
     DaySeries series;
     QByteArray payload = binaryForm("ATXF", "2", 5, {{dayTime(2024, 1, 2), 1, 2, 0.5, 1.5, 7, "1;1;1;B;"}});
     payload += ByteWriter().i32(dayTime(2024, 1, 3)).f64(1).f64(2);   // cut inside the second bar
-    const DayFormResult r = applyDayBinaryForm(series, payload, f.context);
-    EXPECT_EQ(r.status, DayFormStatus::Partial);
+    const BarFormResult r = applyDayBinaryForm(series, payload, f.context);
+    EXPECT_EQ(r.status, BarFormStatus::Partial);
     EXPECT_EQ(r.barsApplied, 1);
     EXPECT_EQ(series.count(), 5);
     EXPECT_EQ(series[0].close, 1.5);
@@ -126,24 +126,24 @@ TEST(ChartsDayBinaryForm, OnlyTheShownInstrumentFromTheTable)
         const char* what;
         QByteArray payload;
         const STOCK_NAME* shown;
-        DayFormStatus status;
+        BarFormStatus status;
     };
     const STOCK_NAME notInTable = stock("AXXX", "XXX", 160);
     const Case cases[] = {
-        {"another code", binaryForm("AGBF", "2", 1, {{86400, 1, 1, 1, 1, 0, bar}}), nullptr, DayFormStatus::Ignored},
+        {"another code", binaryForm("AGBF", "2", 1, {{86400, 1, 1, 1, 1, 0, bar}}), nullptr, BarFormStatus::Ignored},
         {"a prefix of the code", binaryForm("ATX", "2", 1, {{86400, 1, 1, 1, 1, 0, bar}}), nullptr,
-         DayFormStatus::Ignored},
+         BarFormStatus::Ignored},
         {"not in the table", binaryForm("AXXX", "2", 1, {{86400, 1, 1, 1, 1, 0, bar}}), &notInTable,
-         DayFormStatus::Ignored},
-        {"no count", ByteWriter().text("ATXF;2;").u8(1), nullptr, DayFormStatus::Malformed},
-        {"no decimals token", ByteWriter().text("ATXF;2"), nullptr, DayFormStatus::Malformed},
+         BarFormStatus::Ignored},
+        {"no count", ByteWriter().text("ATXF;2;").u8(1), nullptr, BarFormStatus::Malformed},
+        {"no decimals token", ByteWriter().text("ATXF;2"), nullptr, BarFormStatus::Malformed},
         {"infinite price",
          binaryForm("ATXF", "2", 1, {{86400, 1, std::numeric_limits<double>::infinity(), 1, 1, 0, bar}}), nullptr,
-         DayFormStatus::Malformed},
+         BarFormStatus::Malformed},
         {"NaN decision text", binaryForm("ATXF", "2", 1, {{86400, 1, 1, 1, 1, 0, ";nan;;;"}}), nullptr,
-         DayFormStatus::Malformed},
+         BarFormStatus::Malformed},
         {"overflowing decision text", binaryForm("ATXF", "2", 1, {{86400, 1, 1, 1, 1, 0, ";1e999;;;"}}), nullptr,
-         DayFormStatus::Malformed},
+         BarFormStatus::Malformed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,14 +184,14 @@ TEST(ChartsDayTail, RewritesLatestDayAndPlaceholder)
                                                  {d + 2 * 86400, 3, 3, 3, 3, 33, ";;;;"},
                                                  {0, 0, 0, 0, 0, 44, ";;;;"}}),
                                      f.context).status,
-                  DayFormStatus::Applied);
+                  BarFormStatus::Applied);
         series[2].direction = 5.5;
         const QByteArray payload =
             tailForm("ATXF", tailBar(c.time, 100, 777), tailBar(12345, 200, 888), c.withVolume);
         EXPECT_EQ(payload.size(), 5 + 2 * (c.withVolume ? kDayTailBarWithVolume : kDayTailBar));
-        const DayFormResult r = applyDayTail(series, payload, f.context);
-        EXPECT_EQ(r.status, DayFormStatus::Applied);
-        EXPECT_TRUE(r.recompute);
+        const BarFormResult r = applyDayTail(series, payload, f.context);
+        EXPECT_EQ(r.status, BarFormStatus::Applied);
+        EXPECT_TRUE(r.redraw);
         EXPECT_EQ(timesOf(series), c.times);
 
         const K_DAY_BAR& latest = series[2];
@@ -226,14 +226,14 @@ TEST(ChartsDayTail, SettlementLabelAndNoDuplicateDayAfterwards)
     const int32_t wednesday = dayTime(2008, 3, 19);
     ASSERT_EQ(applyDayTail(series, tailForm("ATXF", tailBar(wednesday, 1, 0), tailBar(0, 2, 0), true), f.context)
                   .status,
-              DayFormStatus::Applied);
+              BarFormStatus::Applied);
     EXPECT_EQ(series.count(), 4);
     EXPECT_EQ(series[2].time, wednesday);
     EXPECT_EQ(label(series[2]), big5("2008/03/19(三)結算").toStdString());
 
     // The same day in the tagged form's separator labels overwrites it.
     const QByteArray latest = ByteWriter().u8(kDayTaggedLatest).text("160,TXF,2,1;").i32(wednesday).text("N900;");
-    EXPECT_EQ(applyDayTaggedForm(series, latest, f.context).status, DayFormStatus::Applied);
+    EXPECT_EQ(applyDayTaggedForm(series, latest, f.context).status, BarFormStatus::Applied);
     EXPECT_EQ(series.count(), 4);
     EXPECT_EQ(series[2].close, 9);
 }
@@ -248,16 +248,16 @@ TEST(ChartsDayTail, RejectedTailsChangeNothing)
         const char* what;
         QByteArray payload;
         int count;
-        DayFormStatus status;
+        BarFormStatus status;
     };
     const Case cases[] = {
-        {"short", whole.left(whole.size() - 9), 5, DayFormStatus::Malformed},
-        {"one bar only", whole.left(5 + kDayTailBar), 5, DayFormStatus::Malformed},
-        {"NaN close", tailForm("ATXF", nan, tailBar(0, 2, 0), false), 5, DayFormStatus::Malformed},
-        {"no code", whole.mid(5), 5, DayFormStatus::Malformed},
+        {"short", whole.left(whole.size() - 9), 5, BarFormStatus::Malformed},
+        {"one bar only", whole.left(5 + kDayTailBar), 5, BarFormStatus::Malformed},
+        {"NaN close", tailForm("ATXF", nan, tailBar(0, 2, 0), false), 5, BarFormStatus::Malformed},
+        {"no code", whole.mid(5), 5, BarFormStatus::Malformed},
         {"other code", tailForm("AGBF", tailBar(dayTime(2024, 1, 9), 1, 0), tailBar(0, 2, 0), true), 5,
-         DayFormStatus::Ignored},
-        {"one bar series", whole, 1, DayFormStatus::Ignored},
+         BarFormStatus::Ignored},
+        {"one bar series", whole, 1, BarFormStatus::Ignored},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -87,9 +87,9 @@ TEST_F(ChartsDayCache, RoundTrip)
     EXPECT_EQ(qFromLittleEndian<int32_t>(bytes.constData() + 16), -7);
 
     DaySeries loaded;
-    const DayCacheResult r = loadDayCache(loaded, work(), kFutures.codeBytes(), table_, Region::China);
-    EXPECT_EQ(r.status, DayCacheLoad::Loaded);
-    EXPECT_TRUE(r.recompute && r.cursorToLatest);
+    const BarCacheResult r = loadDayCache(work(), loaded, kFutures.codeBytes(), table_, Region::China);
+    EXPECT_EQ(r.status, BarCacheLoad::Loaded);
+    EXPECT_TRUE(r.redraw && r.cursorToLatest);
     EXPECT_EQ(loaded.header.stock, kFutures);
     EXPECT_EQ(loaded.header.priceFormat(), "%.3f");
     EXPECT_EQ(loaded.header.firstVisible, 21);
@@ -111,7 +111,7 @@ TEST_F(ChartsDayCache, SmallSeriesStartsAtBarZeroAndSaveReplacesTheFile)
     ASSERT_TRUE(saveDayCache(work(), fullSeries(kFutures, 40)));
     EXPECT_EQ(QFileInfo(dayCachePath(work(), kFutures)).size(), 20 + 280 * 41);
     DaySeries loaded;
-    EXPECT_EQ(loadDayCache(loaded, work(), kFutures.codeBytes(), table_, Region::China).status, DayCacheLoad::Loaded);
+    EXPECT_EQ(loadDayCache(work(), loaded, kFutures.codeBytes(), table_, Region::China).status, BarCacheLoad::Loaded);
     EXPECT_EQ(loaded.count(), 41);
     EXPECT_EQ(loaded.header.firstVisible, 0);
 }
@@ -136,14 +136,56 @@ TEST_F(ChartsDayCache, FilesThatDoNotFitAreNotUsed)
         SCOPED_TRACE(c.what);
         writeFile(kFutures, c.bytes);
         DaySeries series = fullSeries(kTaiwanFutures, 5);
-        const DayCacheResult r = loadDayCache(series, work(), kFutures.codeBytes(), table_, Region::China);
-        EXPECT_EQ(r.status, DayCacheLoad::Rejected);
+        const BarCacheResult r = loadDayCache(work(), series, kFutures.codeBytes(), table_, Region::China);
+        EXPECT_EQ(r.status, BarCacheLoad::Rejected);
         // The chart was emptied for the instrument and still redraws.
-        EXPECT_TRUE(r.recompute);
+        EXPECT_TRUE(r.redraw);
         EXPECT_FALSE(r.cursorToLatest);
         EXPECT_EQ(series.header.stock, kFutures);
         EXPECT_EQ(series.count(), DaySeries::kInitialBars);
         EXPECT_EQ(series.profitAmount, 0);
+        // Nothing of the series shown before stays: it is a new chart's.
+        DaySeries empty;
+        empty.header.stock = kFutures;
+        empty.header.flags = deriveCodeFlags(kFutures, Region::China);
+        EXPECT_EQ(snapshot(series), snapshot(empty));
+    }
+}
+
+TEST_F(ChartsDayCache, AFullSeriesSavesAndLoadsBackButOneRecordMoreIsRefused)
+{
+    // The longest series the forms may build is written in save-data mode;
+    // offline it must come back, not be refused at the cap.
+    DaySeries saved = fullSeries(kFutures, 3);
+    saved.ResetBars(DaySeries::kMaxBars);
+    saved[DaySeries::kMaxBars - 1].close = 42;
+    ASSERT_EQ(saved.count(), DaySeries::kMaxBars);
+    ASSERT_TRUE(saveDayCache(work(), saved));
+    const QString path = dayCachePath(work(), kFutures);
+    ASSERT_EQ(QFileInfo(path).size(), kDayCacheMaxSize);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray full = file.readAll();
+    file.close();
+    struct Case { const char* what; qsizetype extraRecords; BarCacheLoad status; int count; };
+    const Case cases[] = {
+        {"exactly the cap", 0, BarCacheLoad::Loaded, DaySeries::kMaxBars},
+        {"one record over", 1, BarCacheLoad::Rejected, DaySeries::kInitialBars},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = full + QByteArray(280 * c.extraRecords, '\0');
+        writeFile(kFutures, bytes);
+        DaySeries loaded;
+        EXPECT_EQ(loadDayCache(work(), loaded, kFutures.codeBytes(), table_, Region::China).status, c.status);
+        ASSERT_EQ(loaded.count(), c.count);
+        if (c.status == BarCacheLoad::Loaded)
+            EXPECT_EQ(loaded[DaySeries::kMaxBars - 1].close, 42);
+
+        // The same bytes without the file.
+        DaySeries direct;
+        EXPECT_EQ(applyDayCacheBytes(direct, bytes, Region::China), c.status == BarCacheLoad::Loaded);
     }
 }
 
@@ -151,21 +193,21 @@ TEST_F(ChartsDayCache, MissingFileAndUnknownStock)
 {
     DaySeries series = fullSeries(kTaiwanFutures, 5);
     const QByteArray before = snapshot(series);
-    const DayCacheResult unknown = loadDayCache(series, work(), "2330", table_, Region::Taiwan);
-    EXPECT_EQ(unknown.status, DayCacheLoad::UnknownStock);
-    EXPECT_FALSE(unknown.recompute);
+    const BarCacheResult unknown = loadDayCache(work(), series, "2330", table_, Region::Taiwan);
+    EXPECT_EQ(unknown.status, BarCacheLoad::UnknownStock);
+    EXPECT_FALSE(unknown.redraw);
     EXPECT_EQ(snapshot(series), before);
 
-    const DayCacheResult missing = loadDayCache(series, work(), "ATXF", table_, Region::Taiwan);
-    EXPECT_EQ(missing.status, DayCacheLoad::NoFile);
-    EXPECT_TRUE(missing.recompute);
+    const BarCacheResult missing = loadDayCache(work(), series, "ATXF", table_, Region::Taiwan);
+    EXPECT_EQ(missing.status, BarCacheLoad::NoFile);
+    EXPECT_TRUE(missing.redraw);
     EXPECT_EQ(series.header.stock, kTaiwanFutures);
     EXPECT_TRUE(series.header.flags.futures);
     EXPECT_EQ(series.count(), DaySeries::kInitialBars);
 
     // A directory where the file should be is not read.
     ASSERT_TRUE(QDir(work()).mkpath("DAY/1600ATXF"));
-    EXPECT_EQ(loadDayCache(series, work(), "ATXF", table_, Region::Taiwan).status, DayCacheLoad::NoFile);
+    EXPECT_EQ(loadDayCache(work(), series, "ATXF", table_, Region::Taiwan).status, BarCacheLoad::NoFile);
 }
 
 TEST_F(ChartsDayCache, BytesLevelChecks)

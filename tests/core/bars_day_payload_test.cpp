@@ -45,46 +45,46 @@ TEST(ChartsDayPayload, EachMessageReachesItsForm)
         W message;
         int tag;
         QByteArray payload;
-        DayFormStatus status;
+        BarFormStatus status;
         int count;
         std::function<bool(const DaySeries&)> effect;
     };
     const Case cases[] = {
         {"binary full load", W::Data, 0, binaryForm("1600000", "2", 2, {{next, 1, 2, 0.5, 1.5, 9, ";;;;"}}),
-         DayFormStatus::Partial, 2, [](const DaySeries& s) { return s[0].close == 1.5; }},
-        {"live tail", W::Data, 6, tail, DayFormStatus::Applied, 4,
+         BarFormStatus::Partial, 2, [](const DaySeries& s) { return s[0].close == 1.5; }},
+        {"live tail", W::Data, 6, tail, BarFormStatus::Applied, 4,
          [&](const DaySeries& s) { return s[2].time == next && s[2].close == 4; }},
         {"comma form", W::Data, 10, textForm(kDayCommaOlder, "1,600000,1", {{day(-1), "1,1,1,7,1,1,1,1,B,1,1,1,1,1,1,1,1"}}),
-         DayFormStatus::Applied, 5, [](const DaySeries& s) { return s[0].close == 7; }},
+         BarFormStatus::Applied, 5, [](const DaySeries& s) { return s[0].close == 7; }},
         {"tagged full load", W::Data, 10, textForm(kDayTaggedFull, "1,600000,2,1", {{next, "N800"}}),
-         DayFormStatus::Applied, 1, [](const DaySeries& s) { return s[0].close == 8; }},
+         BarFormStatus::Applied, 1, [](const DaySeries& s) { return s[0].close == 8; }},
         {"tagged older", W::Data, 10, textForm(kDayTaggedOlder, "1,600000,2,1", {{day(-1), "N800"}}),
-         DayFormStatus::Applied, 5, [](const DaySeries& s) { return s[0].close == 8; }},
+         BarFormStatus::Applied, 5, [](const DaySeries& s) { return s[0].close == 8; }},
         {"tagged latest", W::Data, 10, textForm(kDayTaggedLatest, "1,600000,2,1", {{next, "N800"}}),
-         DayFormStatus::Applied, 5, [](const DaySeries& s) { return s[3].close == 8; }},
+         BarFormStatus::Applied, 5, [](const DaySeries& s) { return s[3].close == 8; }},
         {"profit tagged", W::Data, 10, ByteWriter().u8(kDayProfitTagged).text("1,600000,A5,B6"),
-         DayFormStatus::Applied, 4, [](const DaySeries& s) { return s.profitAmount == 5 && s.profitRate == 6; }},
+         BarFormStatus::Applied, 4, [](const DaySeries& s) { return s.profitAmount == 5 && s.profitRate == 6; }},
         {"letter full load", W::Data, 10, textForm(kDayLetterFull, "1,600000,2,100,99,1", {{next, "N800"}}),
-         DayFormStatus::Applied, 100, [](const DaySeries& s) { return s[99].close == 8; }},
+         BarFormStatus::Applied, 100, [](const DaySeries& s) { return s[99].close == 8; }},
         {"letter update", W::Data, 10, textForm(kDayLetterUpdate, "1,600000,2,0,3,1", {{next, "N800"}}),
-         DayFormStatus::Applied, 5, [](const DaySeries& s) { return s[4].close == 8; }},
-        {"profit message", W::DataProfit, -1, "1600000,5,6", DayFormStatus::Applied, 4,
+         BarFormStatus::Applied, 5, [](const DaySeries& s) { return s[4].close == 8; }},
+        {"profit message", W::DataProfit, -1, "1600000,5,6", BarFormStatus::Applied, 4,
          [](const DaySeries& s) { return s.profitAmount == 5; }},
-        {"energy list", W::DataDayEnergy, -1, "1600000;5,6,7,8", DayFormStatus::Applied, 4,
+        {"energy list", W::DataDayEnergy, -1, "1600000;5,6,7,8", BarFormStatus::Applied, 4,
          [](const DaySeries& s) { return s[0].mainForce == 8; }},
         // Not day chart messages.
-        {"unknown first byte", W::Data, 10, textForm(13, "1,600000,2,1", {{next, "N800"}}), DayFormStatus::Ignored,
+        {"unknown first byte", W::Data, 10, textForm(13, "1,600000,2,1", {{next, "N800"}}), BarFormStatus::Ignored,
          4, nullptr},
-        {"empty payload", W::Data, 10, {}, DayFormStatus::Ignored, 4, nullptr},
-        {"minute chart tag", W::Data, 1, binaryForm("1600000", "2", 1, {}), DayFormStatus::Ignored, 4, nullptr},
-        {"minute signals", W::DataMinuteSignals, -1, "1600000;5,6,7,8", DayFormStatus::Ignored, 4, nullptr},
+        {"empty payload", W::Data, 10, {}, BarFormStatus::Ignored, 4, nullptr},
+        {"minute chart tag", W::Data, 1, binaryForm("1600000", "2", 1, {}), BarFormStatus::Ignored, 4, nullptr},
+        {"minute signals", W::DataMinuteSignals, -1, "1600000;5,6,7,8", BarFormStatus::Ignored, 4, nullptr},
     };
     Fixture f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DaySeries series = seriesOf(*f.context.shown, 3);
         const QByteArray before = snapshot(series);
-        const DayFormResult r = applyDayPayload(series, c.message, c.tag, c.payload, f.context);
+        const BarFormResult r = applyDayPayload(series, c.message, c.tag, c.payload, f.context);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(series.count(), c.count);
         EXPECT_EQ(series.codes().size(), std::size_t(series.count()));
@@ -128,7 +128,7 @@ TEST(ChartsDayPayload, MalformedTextPayloadsLeaveTheSeriesUnchanged)
         SCOPED_TRACE(c.what);
         DaySeries series = seriesOf(*f.context.shown, 3, 1);
         const QByteArray before = snapshot(series);
-        EXPECT_EQ(applyDayPayload(series, W::Data, c.tag, c.payload, f.context).status, DayFormStatus::Malformed);
+        EXPECT_EQ(applyDayPayload(series, W::Data, c.tag, c.payload, f.context).status, BarFormStatus::Malformed);
         EXPECT_EQ(snapshot(series), before);
     }
 }

@@ -21,19 +21,19 @@ TEST(ChartsDayProfit, TaggedVariantMatchesTheSeriesHeader)
     struct Case {
         const char* what;
         QByteArray text;
-        DayFormStatus status;
+        BarFormStatus status;
         int32_t amount, rate;
         bool redraw;
     };
     const Case cases[] = {
-        {"both", "1,600000,A1500,B-12", DayFormStatus::Applied, 1500, -12, true},
-        {"order and extra items", "1,600000,B7,Q9,,A3;trailing", DayFormStatus::Applied, 3, 7, true},
-        {"rate only", "1,600000,B8", DayFormStatus::Applied, 11, 8, true},
+        {"both", "1,600000,A1500,B-12", BarFormStatus::Applied, 1500, -12, true},
+        {"order and extra items", "1,600000,B7,Q9,,A3;trailing", BarFormStatus::Applied, 3, 7, true},
+        {"rate only", "1,600000,B8", BarFormStatus::Applied, 11, 8, true},
         // Another instrument stores nothing, yet the chart still redraws and saves.
-        {"other kind", "2,600000,A1,B1", DayFormStatus::Ignored, 11, 22, true},
-        {"other code", "1,600001,A1,B1", DayFormStatus::Ignored, 11, 22, true},
-        {"header missing", "1", DayFormStatus::Malformed, 11, 22, false},
-        {"overflow", "1,600000,A99999999999,B1", DayFormStatus::Malformed, 11, 22, false},
+        {"other kind", "2,600000,A1,B1", BarFormStatus::Ignored, 11, 22, true},
+        {"other code", "1,600001,A1,B1", BarFormStatus::Ignored, 11, 22, true},
+        {"header missing", "1", BarFormStatus::Malformed, 11, 22, false},
+        {"overflow", "1,600000,A99999999999,B1", BarFormStatus::Malformed, 11, 22, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -41,12 +41,12 @@ TEST(ChartsDayProfit, TaggedVariantMatchesTheSeriesHeader)
         series.profitAmount = 11;
         series.profitRate = 22;
         SeriesContext context;   // the tagged variant looks at the series, not at the window
-        const DayFormResult r =
+        const BarFormResult r =
             applyDayProfitTagged(series, ByteWriter().u8(kDayProfitTagged).text(c.text).bytes(), context);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(series.profitAmount, c.amount);
         EXPECT_EQ(series.profitRate, c.rate);
-        EXPECT_EQ(r.recompute, c.redraw);
+        EXPECT_EQ(r.redraw, c.redraw);
         EXPECT_EQ(r.cursorToLatest, c.redraw);
         EXPECT_EQ(r.saveCache, c.redraw);
     }
@@ -57,28 +57,28 @@ TEST(ChartsDayProfit, MessageVariantMatchesTheCode)
     struct Case {
         const char* what;
         QByteArray text;
-        DayFormStatus status;
+        BarFormStatus status;
         int32_t amount, rate;
     };
     const Case cases[] = {
-        {"match", "1600000,-250,17", DayFormStatus::Applied, -250, 17},
-        {"text before ';'", "1600000,5,6;1600000,7,8", DayFormStatus::Applied, 5, 6},
-        {"other code", "1600001,5,6", DayFormStatus::Ignored, 11, 22},
-        {"prefix of the code", "160000,5,6", DayFormStatus::Ignored, 11, 22},
-        {"rate missing", "1600000,5", DayFormStatus::Malformed, 11, 22},
-        {"rate missing before ';'", "1600000,5;6", DayFormStatus::Malformed, 11, 22},
+        {"match", "1600000,-250,17", BarFormStatus::Applied, -250, 17},
+        {"text before ';'", "1600000,5,6;1600000,7,8", BarFormStatus::Applied, 5, 6},
+        {"other code", "1600001,5,6", BarFormStatus::Ignored, 11, 22},
+        {"prefix of the code", "160000,5,6", BarFormStatus::Ignored, 11, 22},
+        {"rate missing", "1600000,5", BarFormStatus::Malformed, 11, 22},
+        {"rate missing before ';'", "1600000,5;6", BarFormStatus::Malformed, 11, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DaySeries series = seriesOf(kStock, 2);
         series.profitAmount = 11;
         series.profitRate = 22;
-        const DayFormResult r = applyDayProfitMessage(series, c.text, SeriesContext{});
+        const BarFormResult r = applyDayProfitMessage(series, c.text, SeriesContext{});
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(series.profitAmount, c.amount);
         EXPECT_EQ(series.profitRate, c.rate);
-        const bool applied = c.status == DayFormStatus::Applied;
-        EXPECT_EQ(r.recompute && r.cursorToLatest && r.saveCache, applied);
+        const bool applied = c.status == BarFormStatus::Applied;
+        EXPECT_EQ(r.redraw && r.cursorToLatest && r.saveCache, applied);
     }
 }
 
@@ -92,10 +92,10 @@ TEST(ChartsDayEnergy, ItemsSetBarsFromTheFirst)
     // Bar 0 complete, bar 1 without the last three fields, bar 2 empty, bar 3
     // only the retail energy, and an item for a bar the series does not have.
     const QByteArray text = "1600000;1,2,3,4,0.5,0.25,-0.125,33.5;5,6,7,8,1.5;;10;11,11,11,11;";
-    const DayFormResult r = applyDayEnergyList(series, text, SeriesContext{});
-    EXPECT_EQ(r.status, DayFormStatus::Applied);
+    const BarFormResult r = applyDayEnergyList(series, text, SeriesContext{});
+    EXPECT_EQ(r.status, BarFormStatus::Applied);
     EXPECT_EQ(r.barsApplied, 3);
-    EXPECT_FALSE(r.recompute);
+    EXPECT_FALSE(r.redraw);
     EXPECT_EQ(series.count(), 4);
 
     EXPECT_EQ(series[0].retail, 1);
@@ -119,13 +119,13 @@ TEST(ChartsDayEnergy, RejectedListsChangeNothing)
     struct Case {
         const char* what;
         QByteArray text;
-        DayFormStatus status;
+        BarFormStatus status;
     };
     const Case cases[] = {
-        {"other code", "1600001;1,2,3,4", DayFormStatus::Ignored},
-        {"no code token", "1600000", DayFormStatus::Malformed},
-        {"bad number in a later item", "1600000;1,2,3,4;5,6,7,8,inf", DayFormStatus::Malformed},
-        {"energy overflow", "1600000;1,2,3,4294967296", DayFormStatus::Malformed},
+        {"other code", "1600001;1,2,3,4", BarFormStatus::Ignored},
+        {"no code token", "1600000", BarFormStatus::Malformed},
+        {"bad number in a later item", "1600000;1,2,3,4;5,6,7,8,inf", BarFormStatus::Malformed},
+        {"energy overflow", "1600000;1,2,3,4294967296", BarFormStatus::Malformed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

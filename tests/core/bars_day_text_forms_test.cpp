@@ -48,12 +48,12 @@ TEST(ChartsDayLetterForm, FullLoadShowsTheLastEightyBars)
         DaySeries series;
         const QByteArray payload =
             textForm(kDayLetterFull, letterHeader(c.total, 0, 2), {{day(0), "N1000"}, {day(1), "N1010"}});
-        const DayFormResult r = applyDayLetterForm(series, payload, contextFor(kShown));
-        EXPECT_EQ(r.status, DayFormStatus::Applied);
+        const BarFormResult r = applyDayLetterForm(series, payload, contextFor(kShown));
+        EXPECT_EQ(r.status, BarFormStatus::Applied);
         EXPECT_EQ(series.count(), c.total);
         EXPECT_EQ(series.header.firstVisible, c.firstVisible);
         EXPECT_EQ(r.barsApplied, 2);
-        EXPECT_TRUE(r.recompute && r.cursorToLatest && r.resetZoom);
+        EXPECT_TRUE(r.redraw && r.cursorToLatest && r.resetZoom);
         EXPECT_EQ(series[1].close, 10.10);
         EXPECT_EQ(series.header.stock, kShown);
         EXPECT_EQ(series.header.priceFormat(), "%.2f");
@@ -81,10 +81,10 @@ TEST(ChartsDayLetterForm, ItemsAreOffsetsFromTheClose)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items);
         DaySeries series;
-        const DayFormResult r =
+        const BarFormResult r =
             applyDayLetterForm(series, textForm(kDayLetterFull, letterHeader(3, 1, 1), {{day(0), c.items}}),
                                contextFor(kShown));
-        ASSERT_EQ(r.status, DayFormStatus::Applied);
+        ASSERT_EQ(r.status, BarFormStatus::Applied);
         const K_DAY_BAR& bar = series[1];
         EXPECT_DOUBLE_EQ(bar.close, c.close);
         EXPECT_DOUBLE_EQ(bar.open, c.open);
@@ -107,9 +107,9 @@ TEST(ChartsDayLetterForm, UpdateAppendsANewerDayAndOverwritesTheSameDay)
     // Index 2 holds day 2: the same day is overwritten, the next grows the series at its end.
     const QByteArray payload =
         textForm(kDayLetterUpdate, letterHeader(0, 2, 1), {{day(2), "N1500"}});
-    DayFormResult r = applyDayLetterForm(series, payload, contextFor(kShown));
-    EXPECT_EQ(r.status, DayFormStatus::Applied);
-    EXPECT_TRUE(r.recompute);
+    BarFormResult r = applyDayLetterForm(series, payload, contextFor(kShown));
+    EXPECT_EQ(r.status, BarFormStatus::Applied);
+    EXPECT_TRUE(r.redraw);
     EXPECT_FALSE(r.cursorToLatest || r.resetZoom);
     EXPECT_EQ(series.count(), 4);
     EXPECT_EQ(series[2].close, 15.0);
@@ -127,8 +127,8 @@ TEST(ChartsDayLetterForm, EndingEarlyKeepsTheBarsSoFar)
     DaySeries series;
     QByteArray payload = textForm(kDayLetterFull, letterHeader(4, 0, 4), {{day(0), "N1000"}, {day(1), "N1100"}});
     payload += ByteWriter().i32(day(2)).text("N1200");   // no ';'
-    const DayFormResult r = applyDayLetterForm(series, payload, contextFor(kShown));
-    EXPECT_EQ(r.status, DayFormStatus::Partial);
+    const BarFormResult r = applyDayLetterForm(series, payload, contextFor(kShown));
+    EXPECT_EQ(r.status, BarFormStatus::Partial);
     EXPECT_EQ(r.barsApplied, 2);
     EXPECT_EQ(series.count(), 4);
     EXPECT_EQ(series[1].close, 11.0);
@@ -141,12 +141,12 @@ TEST(ChartsDayLetterForm, OtherInstrumentsAreIgnored)
         SCOPED_TRACE(header);
         DaySeries series;
         EXPECT_EQ(applyDayLetterForm(series, textForm(kDayLetterFull, header, {}), contextFor(kShown)).status,
-                  DayFormStatus::Ignored);
+                  BarFormStatus::Ignored);
         EXPECT_EQ(series.count(), DaySeries::kInitialBars);
     }
     DaySeries series;
     EXPECT_EQ(applyDayLetterForm(series, textForm(kDayLetterFull, letterHeader(5, 0, 0), {}), SeriesContext{}).status,
-              DayFormStatus::Ignored);
+              BarFormStatus::Ignored);
 }
 
 TEST(ChartsDayTaggedForm, FullLoadReadsEveryItem)
@@ -156,12 +156,12 @@ TEST(ChartsDayTaggedForm, FullLoadReadsEveryItem)
     series.profitRate = 3;
     series.header.firstVisible = 9;
     const QByteArray items = "P12.5,SLBB,V100,W-1,X2,Y-3,Z4,N2000,O10,H-20,L30,A5,B6,D7,E8,F9,G-10,T11";
-    const DayFormResult r = applyDayTaggedForm(
+    const BarFormResult r = applyDayTaggedForm(
         series, textForm(kDayTaggedFull, taggedHeader(2), {{day(0), items}, {0, "N2100,D-100"}}),
         contextFor(kShown));
-    EXPECT_EQ(r.status, DayFormStatus::Applied);
+    EXPECT_EQ(r.status, BarFormStatus::Applied);
     EXPECT_TRUE(r.resetZoom);
-    EXPECT_FALSE(r.recompute);
+    EXPECT_FALSE(r.redraw);
     EXPECT_EQ(series.count(), 2);
     EXPECT_EQ(series.header.firstVisible, 0);
     EXPECT_EQ(series.profitAmount, 0);
@@ -196,10 +196,10 @@ TEST(ChartsDayTaggedForm, FullLoadReadsEveryItem)
 TEST(ChartsDayTaggedForm, PricesNeedAReferenceAndStateIsCut)
 {
     DaySeries series;
-    const DayFormResult r = applyDayTaggedForm(
+    const BarFormResult r = applyDayTaggedForm(
         series, textForm(kDayTaggedFull, taggedHeader(1), {{day(0), "O10,D5,SABCDEFGHIJ,N1000,H5"}}),
         contextFor(kShown, Region::Taiwan));
-    ASSERT_EQ(r.status, DayFormStatus::Applied);
+    ASSERT_EQ(r.status, BarFormStatus::Applied);
     EXPECT_EQ(series[0].open, 0);
     EXPECT_EQ(series[0].decision, 0);
     EXPECT_EQ(series[0].closeMinusDecision, 0);
@@ -223,11 +223,11 @@ TEST(ChartsDayTaggedForm, LatestBarsInsertANewDayOrOverwriteTheSameDay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DaySeries series = seriesOf(kShown, 3);
-        const DayFormResult r = applyDayTaggedForm(
+        const BarFormResult r = applyDayTaggedForm(
             series, textForm(kDayTaggedLatest, taggedHeader(2), {{c.time, "N3000"}, {0, "N3100,D-50"}}),
             contextFor(kShown));
-        EXPECT_EQ(r.status, DayFormStatus::Applied);
-        EXPECT_TRUE(r.recompute);
+        EXPECT_EQ(r.status, BarFormStatus::Applied);
+        EXPECT_TRUE(r.redraw);
         EXPECT_EQ(timesOf(series), c.times);
         // The old latest day kept its index; the new values sit before the placeholder.
         EXPECT_EQ(series[1].close, 11);
@@ -242,10 +242,10 @@ TEST(ChartsDayTaggedForm, OlderPagePrependsOnceAndMovesTheView)
     struct Case {
         const char* what;
         QByteArray payload;
-        DayFormStatus status;
+        BarFormStatus status;
         int prepended;
         int firstVisibleBefore, firstVisibleAfter;
-        bool recompute;
+        bool redraw;
         std::vector<int32_t> front;   // the first bars afterwards
     };
     const QByteArray older = textForm(kDayTaggedOlder, taggedHeader(3),
@@ -253,24 +253,24 @@ TEST(ChartsDayTaggedForm, OlderPagePrependsOnceAndMovesTheView)
     QByteArray truncated = textForm(kDayTaggedOlder, taggedHeader(3), {{day(-3), "N700"}, {day(-2), "N800"}});
     truncated += ByteWriter().i32(day(-1)).text("N9");
     const Case cases[] = {
-        {"view at bar 0", older, DayFormStatus::Applied, 3, 0, 0, true, {day(-3), day(-2), day(-1), day(0)}},
-        {"view further on", older, DayFormStatus::Applied, 3, 7, 10, false, {day(-3), day(-2), day(-1), day(0)}},
-        {"not older", textForm(kDayTaggedOlder, taggedHeader(1), {{day(0), "N700"}}), DayFormStatus::Ignored, 0, 2,
+        {"view at bar 0", older, BarFormStatus::Applied, 3, 0, 0, true, {day(-3), day(-2), day(-1), day(0)}},
+        {"view further on", older, BarFormStatus::Applied, 3, 7, 10, false, {day(-3), day(-2), day(-1), day(0)}},
+        {"not older", textForm(kDayTaggedOlder, taggedHeader(1), {{day(0), "N700"}}), BarFormStatus::Ignored, 0, 2,
          2, false, {day(0), day(1)}},
-        {"newer", textForm(kDayTaggedOlder, taggedHeader(1), {{day(5), "N700"}}), DayFormStatus::Ignored, 0, 2, 2,
+        {"newer", textForm(kDayTaggedOlder, taggedHeader(1), {{day(5), "N700"}}), BarFormStatus::Ignored, 0, 2, 2,
          false, {day(0), day(1)}},
         // No zero bar between the new and the old days.
-        {"truncated", truncated, DayFormStatus::Partial, 2, 2, 4, false, {day(-3), day(-2), day(0)}},
+        {"truncated", truncated, BarFormStatus::Partial, 2, 2, 4, false, {day(-3), day(-2), day(0)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DaySeries series = seriesOf(kShown, 10, c.firstVisibleBefore);
-        const DayFormResult r = applyDayTaggedForm(series, c.payload, contextFor(kShown));
+        const BarFormResult r = applyDayTaggedForm(series, c.payload, contextFor(kShown));
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.barsApplied, c.prepended);
         EXPECT_EQ(series.count(), 11 + c.prepended);
         EXPECT_EQ(series.header.firstVisible, c.firstVisibleAfter);
-        EXPECT_EQ(r.recompute, c.recompute);
+        EXPECT_EQ(r.redraw, c.redraw);
         EXPECT_EQ(r.keepCursorDistance, c.prepended > 0);
         const std::vector<int32_t> times = timesOf(series);
         EXPECT_EQ(std::vector<int32_t>(times.begin(), times.begin() + qsizetype(c.front.size())), c.front);
@@ -283,11 +283,11 @@ TEST(ChartsDayTaggedForm, ManyOlderBarsOpenOnTheLastFive)
     for (int i = 0; i < 8; ++i)
         bars.push_back({day(i - 8), "N100"});
     DaySeries series = seriesOf(kShown, 4);
-    const DayFormResult r = applyDayTaggedForm(series, textForm(kDayTaggedOlder, taggedHeader(8), bars),
+    const BarFormResult r = applyDayTaggedForm(series, textForm(kDayTaggedOlder, taggedHeader(8), bars),
                                                contextFor(kShown));
     EXPECT_EQ(r.barsApplied, 8);
     EXPECT_EQ(series.header.firstVisible, 3);
-    EXPECT_TRUE(r.recompute);
+    EXPECT_TRUE(r.redraw);
 }
 
 TEST(ChartsDayCommaForm, OlderPageOfSeventeenFields)
@@ -297,8 +297,8 @@ TEST(ChartsDayCommaForm, OlderPageOfSeventeenFields)
     const QByteArray payload = textForm(
         kDayCommaOlder, "99,600000,3",
         {{day(-3), commaFields(10.25)}, {day(-2), "1,2,3,4,5,6,7,8,S,1,2,3,4,5,6,7"}, {day(-1), commaFields(10.75)}});
-    const DayFormResult r = applyDayCommaForm(series, payload, contextFor(kShown, Region::Taiwan));
-    EXPECT_EQ(r.status, DayFormStatus::Applied);
+    const BarFormResult r = applyDayCommaForm(series, payload, contextFor(kShown, Region::Taiwan));
+    EXPECT_EQ(r.status, BarFormStatus::Applied);
     EXPECT_EQ(r.barsApplied, 2);
     EXPECT_EQ(timesOf(series).front(), day(-3));
     EXPECT_EQ(series[1].time, day(-1));
@@ -332,21 +332,21 @@ TEST(ChartsDayCommaForm, RepeatedOrTruncatedPages)
 {
     DaySeries series = seriesOf(kShown, 5);
     const QByteArray page = textForm(kDayCommaOlder, "1,600000,1", {{day(-1), commaFields(9)}});
-    EXPECT_EQ(applyDayCommaForm(series, page, contextFor(kShown)).status, DayFormStatus::Applied);
+    EXPECT_EQ(applyDayCommaForm(series, page, contextFor(kShown)).status, BarFormStatus::Applied);
     const QByteArray before = snapshot(series);
     // The same page again is not older than the first stored bar.
-    EXPECT_EQ(applyDayCommaForm(series, page, contextFor(kShown)).status, DayFormStatus::Ignored);
+    EXPECT_EQ(applyDayCommaForm(series, page, contextFor(kShown)).status, BarFormStatus::Ignored);
     EXPECT_EQ(snapshot(series), before);
 
     QByteArray truncated = textForm(kDayCommaOlder, "1,600000,2", {{day(-3), commaFields(8)}});
     truncated += ByteWriter().i32(day(-2)).text(commaFields(8.5));   // no ';'
-    const DayFormResult r = applyDayCommaForm(series, truncated, contextFor(kShown));
-    EXPECT_EQ(r.status, DayFormStatus::Partial);
+    const BarFormResult r = applyDayCommaForm(series, truncated, contextFor(kShown));
+    EXPECT_EQ(r.status, BarFormStatus::Partial);
     EXPECT_EQ(r.barsApplied, 1);
     EXPECT_EQ(series[0].time, day(-3));
     EXPECT_EQ(series[1].time, day(-1));
 
     EXPECT_EQ(applyDayCommaForm(series, textForm(kDayCommaOlder, "1,600001,1", {{day(-9), commaFields(1)}}),
                                 contextFor(kShown)).status,
-              DayFormStatus::Ignored);
+              BarFormStatus::Ignored);
 }

@@ -19,9 +19,9 @@ constexpr int kPeriod = 10;
 
 class MinuteFormsTest : public ::testing::Test {
 protected:
-    MinuteFormResult full(const QByteArray& payload) { return applyMinuteFull(series, payload, world.context); }
-    MinuteFormResult tail(const QByteArray& payload) { return applyMinuteTail(series, payload, world.context); }
-    MinuteFormResult signals(const QByteArray& payload)
+    BarFormResult full(const QByteArray& payload) { return applyMinuteFull(series, payload, world.context); }
+    BarFormResult tail(const QByteArray& payload) { return applyMinuteTail(series, payload, world.context); }
+    BarFormResult signals(const QByteArray& payload)
     {
         return applyMinuteSignals(series, payload, world.context);
     }
@@ -37,7 +37,7 @@ protected:
         bars[4].time = kForecastTime;
         bars[4].close = 200;
         ASSERT_EQ(full(fullPayload("2330", kPeriod, 2, {bars[0], bars[1], bars[2], bars[3], bars[4]})).status,
-                  MinuteFormStatus::Applied);
+                  BarFormStatus::Applied);
         ASSERT_EQ(series.count(), 5);
     }
 
@@ -52,7 +52,7 @@ QByteArray label(int k) { return minuteTimeLabel(minute(k), '/', Region::China);
 TEST_F(MinuteFormsTest, ANewSeriesHoldsFortyZeroBars)
 {
     EXPECT_EQ(series.count(), 40);
-    EXPECT_EQ(series.bars[39].close, 0);
+    EXPECT_EQ(series[39].close, 0);
 }
 
 TEST_F(MinuteFormsTest, FullLoadStoresBarsLabelsAndTheExactStockRecord)
@@ -64,8 +64,8 @@ TEST_F(MinuteFormsTest, FullLoadStoresBarsLabelsAndTheExactStockRecord)
     FullBar bar;
     bar.energies = {-1, 2, -3, 4, 5, -6, 7, -8};
     const auto r = full(fullPayload("2330", kPeriod, 2, {bar, early, forecast}));
-    EXPECT_EQ(r.status, MinuteFormStatus::Applied);
-    EXPECT_EQ(r.bars, 3);
+    EXPECT_EQ(r.status, BarFormStatus::Applied);
+    EXPECT_EQ(r.barsApplied, 3);
     EXPECT_FALSE(r.redraw);
 
     ASSERT_EQ(series.count(), 3);
@@ -75,7 +75,7 @@ TEST_F(MinuteFormsTest, FullLoadStoresBarsLabelsAndTheExactStockRecord)
     EXPECT_EQ(series.header.priceFormat(), QByteArray("%.2f"));
     EXPECT_EQ(series.header.firstVisible, 0);
 
-    const K_MIN_BAR& b = series.bars[0];
+    const K_MIN_BAR& b = series[0];
     EXPECT_EQ(text(b.timeText), QByteArray("2024/03/05 09:31"));
     EXPECT_EQ(b.time, minute(0));
     EXPECT_EQ(b.open, 10);
@@ -89,8 +89,8 @@ TEST_F(MinuteFormsTest, FullLoadStoresBarsLabelsAndTheExactStockRecord)
     EXPECT_EQ(b.mainForce, 4);
     EXPECT_EQ(b.invRetail, 5);
     EXPECT_EQ(b.invMain, -8);
-    EXPECT_EQ(text(series.bars[1].timeText), QByteArray());
-    EXPECT_EQ(text(series.bars[2].timeText), encodeCodePage(QStringLiteral("  ----预测----  "), CodePage::Gb2312));
+    EXPECT_EQ(text(series[1].timeText), QByteArray());
+    EXPECT_EQ(text(series[2].timeText), encodeCodePage(QStringLiteral("  ----预测----  "), CodePage::Gb2312));
 }
 
 TEST_F(MinuteFormsTest, LabelsFollowTheRegionAndTheSeparator)
@@ -114,7 +114,7 @@ TEST_F(MinuteFormsTest, FullLoadShowsTheLastSixtyOneBars)
         QByteArray payload = fullHeader("2330", kPeriod, 2, uint16_t(c.n));
         for (int i = 0; i < c.n; ++i)
             payload += fullBarBytes(FullBar{});
-        EXPECT_EQ(full(payload).status, MinuteFormStatus::Applied);
+        EXPECT_EQ(full(payload).status, BarFormStatus::Applied);
         EXPECT_EQ(series.count(), std::max(c.n, 1));
         EXPECT_EQ(series.header.firstVisible, c.firstVisible);
     }
@@ -127,12 +127,12 @@ TEST_F(MinuteFormsTest, FullLoadThatEndsEarlyKeepsTheBarsBeforeTheEnd)
     QByteArray payload = fullPayload("2330", kPeriod, 2, {a, b, c}, 5);
     payload.chop(3);   // inside c's state field
     const auto r = full(payload);
-    EXPECT_EQ(r.status, MinuteFormStatus::Partial);
-    EXPECT_EQ(r.bars, 2);
+    EXPECT_EQ(r.status, BarFormStatus::Partial);
+    EXPECT_EQ(r.barsApplied, 2);
     ASSERT_EQ(series.count(), 5);
-    EXPECT_EQ(series.bars[1].close, 20);
-    EXPECT_EQ(series.bars[2].close, 0);
-    EXPECT_EQ(text(series.bars[2].timeText), QByteArray());
+    EXPECT_EQ(series[1].close, 20);
+    EXPECT_EQ(series[2].close, 0);
+    EXPECT_EQ(text(series[2].timeText), QByteArray());
 }
 
 TEST_F(MinuteFormsTest, PayloadsForAnotherInstrumentOrPeriodAreIgnored)
@@ -157,16 +157,56 @@ TEST_F(MinuteFormsTest, PayloadsForAnotherInstrumentOrPeriodAreIgnored)
         context.shown = c.shown;
         for (const MinuteForm form : {MinuteForm::Full, MinuteForm::LiveTail, MinuteForm::SignalList}) {
             const auto r = applyMinuteForm(form, series, c.payload, context);
-            EXPECT_NE(r.status, MinuteFormStatus::Applied);
+            EXPECT_NE(r.status, BarFormStatus::Applied);
         }
         EXPECT_EQ(snapshot(series), before);
     }
 }
 
+TEST_F(MinuteFormsTest, UpdatesApplyOnlyToTheSeriesOfTheirOwnInstrument)
+{
+    // The window already shows "2330" while its series is still empty, or
+    // still holds "23301": a tail or signal list for "2330" must wait for
+    // the full load of "2330" instead of landing on other bars.
+    TailBar current;
+    current.time = minute(3);
+    const QByteArray tail2330 = tailPayload("2330", kPeriod, {current, TailBar{}});
+    const QByteArray signals2330 = signalPayload("2330", kPeriod, 1, "x,1,2,3");
+    const QByteArray emptyCodeTail = tailPayload("", kPeriod, {current, TailBar{}});
+
+    struct Case { const char* what; const char* loadedCode; MinuteForm form; QByteArray payload; };
+    const Case cases[] = {
+        {"tail, series never loaded", nullptr, MinuteForm::LiveTail, tail2330},
+        {"signals, series never loaded", nullptr, MinuteForm::SignalList, signals2330},
+        {"tail without a code, series never loaded", nullptr, MinuteForm::LiveTail, emptyCodeTail},
+        {"tail, series of another code", "23301", MinuteForm::LiveTail, tail2330},
+        {"signals, series of another code", "23301", MinuteForm::SignalList, signals2330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MinuteSeries target(kPeriod);
+        if (c.loadedCode) {
+            world.show(c.loadedCode);
+            ASSERT_EQ(full(fullPayload(c.loadedCode, kPeriod, 2, {FullBar{}, FullBar{}, FullBar{}, FullBar{}})).status,
+                      BarFormStatus::Applied);
+            target = series;
+        }
+        world.show("2330");
+        const QByteArray before = snapshot(target);
+        EXPECT_EQ(applyMinuteForm(c.form, target, c.payload, world.context).status, BarFormStatus::Ignored);
+        EXPECT_EQ(snapshot(target), before);
+    }
+
+    // Once "2330" is loaded the same payloads apply.
+    loadFiveBars();
+    EXPECT_EQ(tail(tail2330).status, BarFormStatus::Applied);
+    EXPECT_EQ(signals(signals2330).status, BarFormStatus::Applied);
+}
+
 TEST_F(MinuteFormsTest, MalformedPayloadsLeaveTheSeriesUnchanged)
 {
     loadFiveBars();
-    series.bars[3].noticeSent = 1;
+    series[3].noticeSent = 1;
     const QByteArray before = snapshot(series);
 
     FullBar nanPrice;
@@ -200,7 +240,7 @@ TEST_F(MinuteFormsTest, MalformedPayloadsLeaveTheSeriesUnchanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(applyMinuteForm(c.form, series, c.payload, world.context).status, MinuteFormStatus::Malformed);
+        EXPECT_EQ(applyMinuteForm(c.form, series, c.payload, world.context).status, BarFormStatus::Malformed);
         EXPECT_EQ(snapshot(series), before);
     }
 }
@@ -210,24 +250,24 @@ TEST_F(MinuteFormsTest, SpotContractsFoldLargeHoldersIntoTheMainForce)
     world.show("\x91" "AG");
     FullBar bar;
     bar.energies = {0, 0, 3, 4, 0, 0, 7, 5};
-    ASSERT_EQ(full(fullPayload("\x91" "AG", kPeriod, 2, {bar, bar, FullBar{}})).status, MinuteFormStatus::Applied);
-    EXPECT_EQ(series.bars[0].mainForce, 7);
-    EXPECT_EQ(series.bars[0].largeHolder, 0);
-    EXPECT_EQ(series.bars[0].invMain, 12);
-    EXPECT_EQ(series.bars[0].invLarge, 0);
+    ASSERT_EQ(full(fullPayload("\x91" "AG", kPeriod, 2, {bar, bar, FullBar{}})).status, BarFormStatus::Applied);
+    EXPECT_EQ(series[0].mainForce, 7);
+    EXPECT_EQ(series[0].largeHolder, 0);
+    EXPECT_EQ(series[0].invMain, 12);
+    EXPECT_EQ(series[0].invLarge, 0);
 
     TailBar live;
     live.energies = {0, 0, 3, 4, 0, 0, 7, 5};
-    ASSERT_EQ(tail(tailPayload("\x91" "AG", kPeriod, {live, live})).status, MinuteFormStatus::Applied);
-    EXPECT_EQ(series.bars[1].invMain, 12);
-    EXPECT_EQ(series.bars[1].invLarge, 0);
-    EXPECT_EQ(series.bars[2].mainForce, 7);
+    ASSERT_EQ(tail(tailPayload("\x91" "AG", kPeriod, {live, live})).status, BarFormStatus::Applied);
+    EXPECT_EQ(series[1].invMain, 12);
+    EXPECT_EQ(series[1].invLarge, 0);
+    EXPECT_EQ(series[2].mainForce, 7);
 
     // Other kinds keep the classes apart.
     world.show("2330");
-    ASSERT_EQ(full(fullPayload("2330", kPeriod, 2, {bar})).status, MinuteFormStatus::Applied);
-    EXPECT_EQ(series.bars[0].invLarge, 7);
-    EXPECT_EQ(series.bars[0].invMain, 5);
+    ASSERT_EQ(full(fullPayload("2330", kPeriod, 2, {bar})).status, BarFormStatus::Applied);
+    EXPECT_EQ(series[0].invLarge, 7);
+    EXPECT_EQ(series[0].invMain, 5);
 
     // Peer values at the int32 limits saturate rather than wrap.
     K_MIN_BAR extreme;
@@ -256,11 +296,11 @@ TEST_F(MinuteFormsTest, TailLengthDecidesBetweenTwoAndThreeBars)
                                                : tailPayload("2330", kPeriod, {a, b}, c.length);
         ASSERT_EQ(payload.size(), c.length);
         const auto r = tail(payload);
-        EXPECT_EQ(r.status, MinuteFormStatus::Applied);
-        EXPECT_EQ(r.bars, c.bars);
+        EXPECT_EQ(r.status, BarFormStatus::Applied);
+        EXPECT_EQ(r.barsApplied, c.bars);
         EXPECT_TRUE(r.redraw);
         EXPECT_EQ(series.count(), 5);
-        EXPECT_EQ(series.bars[4].close, c.bars == 3 ? 300 : 10.5);
+        EXPECT_EQ(series[4].close, c.bars == 3 ? 300 : 10.5);
     }
 }
 
@@ -274,32 +314,32 @@ TEST_F(MinuteFormsTest, TwoBarTailOverwritesTheSameMinuteAndShiftsForALaterOne)
     forecast.time = kForecastTime;
     forecast.close = 250;
     forecast.state = "PBB";
-    series.bars[3].noticeSent = 1;
+    series[3].noticeSent = 1;
 
-    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {same, forecast})).status, MinuteFormStatus::Applied);
-    EXPECT_EQ(series.bars[0].close, 100);
-    EXPECT_EQ(series.bars[3].close, 103.5);
-    EXPECT_EQ(series.bars[3].noticeSent, 1);   // still the same minute
-    EXPECT_EQ(text(series.bars[3].timeText), label(3));
-    EXPECT_EQ(series.bars[4].close, 250);
-    EXPECT_EQ(text(series.bars[4].state), QByteArray("PBB"));
+    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {same, forecast})).status, BarFormStatus::Applied);
+    EXPECT_EQ(series[0].close, 100);
+    EXPECT_EQ(series[3].close, 103.5);
+    EXPECT_EQ(series[3].noticeSent, 1);   // still the same minute
+    EXPECT_EQ(text(series[3].timeText), label(3));
+    EXPECT_EQ(series[4].close, 250);
+    EXPECT_EQ(text(series[4].state), QByteArray("PBB"));
     // The forecast slot keeps its own label.
-    EXPECT_EQ(text(series.bars[4].timeText), minuteTimeLabel(kForecastTime, '/', Region::China));
+    EXPECT_EQ(text(series[4].timeText), minuteTimeLabel(kForecastTime, '/', Region::China));
 
     TailBar later;
     later.time = minute(4);
     later.close = 104;
-    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {later, forecast})).status, MinuteFormStatus::Applied);
+    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {later, forecast})).status, BarFormStatus::Applied);
     ASSERT_EQ(series.count(), 5);
-    EXPECT_EQ(series.bars[0].close, 101);   // bar 0 dropped
-    EXPECT_EQ(series.bars[2].close, 103.5);
-    EXPECT_EQ(text(series.bars[2].timeText), label(3));
-    EXPECT_EQ(series.bars[2].noticeSent, 1);
-    EXPECT_EQ(series.bars[3].close, 104);
-    EXPECT_EQ(text(series.bars[3].timeText), label(4));
+    EXPECT_EQ(series[0].close, 101);   // bar 0 dropped
+    EXPECT_EQ(series[2].close, 103.5);
+    EXPECT_EQ(text(series[2].timeText), label(3));
+    EXPECT_EQ(series[2].noticeSent, 1);
+    EXPECT_EQ(series[3].close, 104);
+    EXPECT_EQ(text(series[3].timeText), label(4));
     // A new minute starts with clear notice flags.
-    EXPECT_EQ(series.bars[3].noticeSent, 0);
-    EXPECT_EQ(series.bars[4].close, 250);
+    EXPECT_EQ(series[3].noticeSent, 0);
+    EXPECT_EQ(series[4].close, 250);
 }
 
 TEST_F(MinuteFormsTest, ThreeBarTailPlacesTheClosedMinuteByItsTime)
@@ -315,30 +355,30 @@ TEST_F(MinuteFormsTest, ThreeBarTailPlacesTheClosedMinuteByItsTime)
     // The series still shows minute 3 as current: it is closed and the
     // series moves on to minute 4.
     loadFiveBars();
-    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {closed, next, forecast})).status, MinuteFormStatus::Applied);
-    EXPECT_EQ(series.bars[0].close, 101);
-    EXPECT_EQ(series.bars[2].close, 103.9);
-    EXPECT_EQ(text(series.bars[2].timeText), label(3));
-    EXPECT_EQ(series.bars[3].close, 104);
-    EXPECT_EQ(text(series.bars[3].timeText), label(4));
-    EXPECT_EQ(series.bars[4].close, 260);
+    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {closed, next, forecast})).status, BarFormStatus::Applied);
+    EXPECT_EQ(series[0].close, 101);
+    EXPECT_EQ(series[2].close, 103.9);
+    EXPECT_EQ(text(series[2].timeText), label(3));
+    EXPECT_EQ(series[3].close, 104);
+    EXPECT_EQ(text(series[3].timeText), label(4));
+    EXPECT_EQ(series[4].close, 260);
 
     // The series already shows minute 4: the closed minute goes one before
     // it and minute 4 is overwritten in place.
     closed.close = 103.7;
     next.close = 104.2;
-    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {closed, next, forecast})).status, MinuteFormStatus::Applied);
-    EXPECT_EQ(series.bars[0].close, 101);
-    EXPECT_EQ(series.bars[2].close, 103.7);
-    EXPECT_EQ(series.bars[3].close, 104.2);
-    EXPECT_EQ(text(series.bars[3].timeText), label(4));
+    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {closed, next, forecast})).status, BarFormStatus::Applied);
+    EXPECT_EQ(series[0].close, 101);
+    EXPECT_EQ(series[2].close, 103.7);
+    EXPECT_EQ(series[3].close, 104.2);
+    EXPECT_EQ(text(series[3].timeText), label(4));
 }
 
 TEST_F(MinuteFormsTest, TailComparesLabelsWhereTheSlotHasNoTime)
 {
     // Bars read from a cache file carry their label but no time.
     loadFiveBars();
-    for (K_MIN_BAR& bar : series.bars.bars())
+    for (K_MIN_BAR& bar : series.bars())
         bar.time = 0;
     TailBar same, later, forecast;
     same.time = minute(3);
@@ -346,12 +386,12 @@ TEST_F(MinuteFormsTest, TailComparesLabelsWhereTheSlotHasNoTime)
     later.time = minute(4);
     later.close = 104;
     forecast.time = kForecastTime;
-    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {same, forecast})).status, MinuteFormStatus::Applied);
-    EXPECT_EQ(series.bars[0].close, 100);
-    EXPECT_EQ(series.bars[3].close, 103.5);
-    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {later, forecast})).status, MinuteFormStatus::Applied);
-    EXPECT_EQ(series.bars[0].close, 101);
-    EXPECT_EQ(series.bars[3].close, 104);
+    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {same, forecast})).status, BarFormStatus::Applied);
+    EXPECT_EQ(series[0].close, 100);
+    EXPECT_EQ(series[3].close, 103.5);
+    ASSERT_EQ(tail(tailPayload("2330", kPeriod, {later, forecast})).status, BarFormStatus::Applied);
+    EXPECT_EQ(series[0].close, 101);
+    EXPECT_EQ(series[3].close, 104);
 }
 
 TEST_F(MinuteFormsTest, TailFormatsTheValueAndRoundsTheLines)
@@ -374,19 +414,19 @@ TEST_F(MinuteFormsTest, TailFormatsTheValueAndRoundsTheLines)
         bar.decision = 10.256;
         bar.navigation = -10.254;
         bar.close = 11;
-        ASSERT_EQ(tail(tailPayload("2330", kPeriod, {bar, bar})).status, MinuteFormStatus::Applied);
-        EXPECT_EQ(text(series.bars[3].valueText), QByteArray(c.text));
-        EXPECT_EQ(series.bars[3].decision, 10.26);
-        EXPECT_EQ(series.bars[3].navigation, -10.25);
-        EXPECT_DOUBLE_EQ(series.bars[3].closeMinusDecision, 11 - 10.26);
+        ASSERT_EQ(tail(tailPayload("2330", kPeriod, {bar, bar})).status, BarFormStatus::Applied);
+        EXPECT_EQ(text(series[3].valueText), QByteArray(c.text));
+        EXPECT_EQ(series[3].decision, 10.26);
+        EXPECT_EQ(series[3].navigation, -10.25);
+        EXPECT_DOUBLE_EQ(series[3].closeMinusDecision, 11 - 10.26);
     }
 }
 
 TEST_F(MinuteFormsTest, TailNeedsMoreThanTwoBars)
 {
-    series.bars.ResetBars(2);
+    series.ResetBars(2);
     const QByteArray before = snapshot(series);
-    EXPECT_EQ(tail(tailPayload("2330", kPeriod, {TailBar{}, TailBar{}})).status, MinuteFormStatus::Ignored);
+    EXPECT_EQ(tail(tailPayload("2330", kPeriod, {TailBar{}, TailBar{}})).status, BarFormStatus::Ignored);
     EXPECT_EQ(snapshot(series), before);
 }
 
@@ -395,32 +435,32 @@ TEST_F(MinuteFormsTest, SignalListSetsTextsAndValuesFromBarZero)
     loadFiveBars();
     const QByteArray longText = QByteArray(46, 'x') + encodeCodePage(QStringLiteral("停"), CodePage::Gb2312);
     const auto r = signals(signalPayload("2330", kPeriod, 3, "first,1.5,2.5,3.5," + longText + ",7,8,9,last,4"));
-    EXPECT_EQ(r.status, MinuteFormStatus::Applied);
-    EXPECT_EQ(r.bars, 3);
+    EXPECT_EQ(r.status, BarFormStatus::Applied);
+    EXPECT_EQ(r.barsApplied, 3);
     EXPECT_TRUE(r.redraw);
     EXPECT_TRUE(r.saveCache);
-    EXPECT_EQ(text(series.bars[0].signalText), QByteArray("first"));
-    EXPECT_EQ(series.bars[0].invLevel, 1.5);
-    EXPECT_EQ(series.bars[0].invTendency, 2.5);
-    EXPECT_EQ(series.bars[0].invTrend, 3.5);
+    EXPECT_EQ(text(series[0].signalText), QByteArray("first"));
+    EXPECT_EQ(series[0].invLevel, 1.5);
+    EXPECT_EQ(series[0].invTendency, 2.5);
+    EXPECT_EQ(series[0].invTrend, 3.5);
     // Cut on a character boundary: the double-byte character does not fit.
-    EXPECT_EQ(text(series.bars[1].signalText), QByteArray(46, 'x'));
-    EXPECT_EQ(series.bars[1].invTrend, 9);
+    EXPECT_EQ(text(series[1].signalText), QByteArray(46, 'x'));
+    EXPECT_EQ(series[1].invTrend, 9);
     // Only two of the three values: the text alone.
-    EXPECT_EQ(text(series.bars[2].signalText), QByteArray("last"));
-    EXPECT_EQ(series.bars[2].invLevel, 0);
-    EXPECT_EQ(text(series.bars[3].signalText), QByteArray());
+    EXPECT_EQ(text(series[2].signalText), QByteArray("last"));
+    EXPECT_EQ(series[2].invLevel, 0);
+    EXPECT_EQ(text(series[3].signalText), QByteArray());
 }
 
 TEST_F(MinuteFormsTest, SignalListMatchesTheCodeInAnyLetterCaseAndStopsAtTheLastBar)
 {
     world.show("\x91" "AG");
-    ASSERT_EQ(full(fullPayload("\x91" "AG", kPeriod, 2, {FullBar{}, FullBar{}})).status, MinuteFormStatus::Applied);
+    ASSERT_EQ(full(fullPayload("\x91" "AG", kPeriod, 2, {FullBar{}, FullBar{}})).status, BarFormStatus::Applied);
     const auto r = signals(signalPayload("\x91" "ag", kPeriod, 2, "a,1,2,3,b,4,5,6,c,7,8,9,"));
-    EXPECT_EQ(r.status, MinuteFormStatus::Applied);
-    EXPECT_EQ(r.bars, 2);
-    EXPECT_EQ(text(series.bars[1].signalText), QByteArray("b"));
-    EXPECT_EQ(series.bars[1].invTrend, 6);
+    EXPECT_EQ(r.status, BarFormStatus::Applied);
+    EXPECT_EQ(r.barsApplied, 2);
+    EXPECT_EQ(text(series[1].signalText), QByteArray("b"));
+    EXPECT_EQ(series[1].invTrend, 6);
 }
 
 TEST(MinuteFormRouting, RepliesAndMessagesPickTheirForm)

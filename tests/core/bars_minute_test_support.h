@@ -126,8 +126,8 @@ inline QByteArray snapshot(const MinuteSeries& series)
 {
     QByteArray out(reinterpret_cast<const char*>(series.header.stock.toBytes().data()), STOCK_NAME::kSize);
     out += QByteArray::number(series.header.decimals) + ',' + QByteArray::number(series.header.firstVisible) + ','
-        + QByteArray::number(series.period) + ';';
-    for (const K_MIN_BAR& bar : series.bars.bars()) {
+        + QByteArray::number(series.period()) + ';';
+    for (const K_MIN_BAR& bar : series.bars()) {
         const auto bytes = bar.toBytes();
         out.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         appendI32(out, bar.time);

@@ -58,6 +58,12 @@ std::vector<K_DAY_BAR> fromStates(const std::string& states)
 const K_DAY_BAR kAddShort = day('S', 99, 100.5, 97.9, 98, 100, 99);
 const K_DAY_BAR kAddLong = day('B', 101, 102.1, 99.4, 102, 100, 101);
 
+K_DAY_BAR withState(K_DAY_BAR bar, char state)
+{
+    bar.state[0] = state;
+    return bar;
+}
+
 } // namespace
 
 TEST(DeriveDayCodes, PositionMachineShowsOnlyReversals)
@@ -89,6 +95,17 @@ TEST(DeriveDayCodes, AddSignalsOnlyOnTheTwoBarsAfterASignal)
         {"add long at k+1", {day('S'), day('B'), kAddLong}, " Bb"},
         {"no add after a settling code", {day('S'), kAddShort}, "  "},
         {"a sell signal itself is not an add", {day('B'), kAddShort}, " S"},
+        // Every member of the add-short set {S, F} and the add-long set
+        // {B, H} turns a strong bar into an add signal; a hint that does not
+        // qualify shows as itself.
+        {"add short from S", {day('B'), day('S'), withState(kAddShort, 'S')}, " Ss"},
+        {"add short from F", {day('B'), day('S'), withState(kAddShort, 'F')}, " Ss"},
+        {"add long from B", {day('S'), day('B'), withState(kAddLong, 'B')}, " Bb"},
+        {"add long from H", {day('S'), day('B'), withState(kAddLong, 'H')}, " Bb"},
+        // The sets do not mix: a long code on a short bar adds nothing.
+        {"H is not an add short", {day('B'), day('S'), withState(kAddShort, 'H')}, " SH"},
+        {"F is not an add long", {day('S'), day('B'), withState(kAddLong, 'F')}, " BF"},
+        {"a blank code adds nothing", {day('B'), day('S'), withState(kAddShort, ' ')}, " S "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -30,7 +30,7 @@ std::vector<QByteArray> payloadsOf(const Client& client, uint8_t type, size_t fr
     return out;
 }
 
-DayFormResult applyDayReply(DaySeries& series, uint8_t type, const QByteArray& payload,
+BarFormResult applyDayReply(DaySeries& series, uint8_t type, const QByteArray& payload,
                             const SeriesContext& context)
 {
     const ReplyRoute route = routeForReply(type);
@@ -76,9 +76,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!payloadsOf(client, 9, mark).empty(), kTimeoutMs);
         DaySeries day;
         QCOMPARE(applyDayReply(day, 2, payloadsOf(client, 2, mark).front(), context).status,
-                 DayFormStatus::Applied);
+                 BarFormStatus::Applied);
         QCOMPARE(applyDayReply(day, 14, payloadsOf(client, 14, mark).front(), context).status,
-                 DayFormStatus::Applied);
+                 BarFormStatus::Applied);
         applyDayReply(day, 9, payloadsOf(client, 9, mark).front(), context);
         const int loaded = day.count();
         QVERIFY(loaded > 100);
@@ -91,7 +91,7 @@ private Q_SLOTS:
         client.send(129, "1;0;");
         QTRY_VERIFY_WITH_TIMEOUT(!payloadsOf(client, 109, mark).empty(), kTimeoutMs);
         const QByteArray older = payloadsOf(client, 109, mark).front();
-        QCOMPARE(applyDayReply(day, 109, older, context).status, DayFormStatus::Applied);
+        QCOMPARE(applyDayReply(day, 109, older, context).status, BarFormStatus::Applied);
         QVERIFY(day.count() > loaded);
         QVERIFY(day[0].time < day[day.count() - loaded].time);
         const int withHistory = day.count();
@@ -102,16 +102,15 @@ private Q_SLOTS:
         mark = client.replies().size();
         client.send(30, stock->codeBytes().toByteArray() + ";0;5;");
         QTRY_VERIFY_WITH_TIMEOUT(!payloadsOf(client, 18, mark).empty(), kTimeoutMs);
-        MinuteSeries minute;
-        minute.period = 5;
+        MinuteSeries minute(5);
         QCOMPARE(applyMinuteForm(MinuteForm::Full, minute, payloadsOf(client, 16, mark).front(), context).status,
-                 MinuteFormStatus::Applied);
+                 BarFormStatus::Applied);
         QCOMPARE(applyMinuteForm(MinuteForm::SignalList, minute, payloadsOf(client, 18, mark).front(), context)
                      .status,
-                 MinuteFormStatus::Applied);
+                 BarFormStatus::Applied);
         const int minuteCount = minute.count();
         QVERIFY(minuteCount > 50);
-        QCOMPARE(minute.bars[minuteCount - 1].time, kForecastTime);
+        QCOMPARE(minute[minuteCount - 1].time, kForecastTime);
 
         // The market trades on: live tails keep both series' lengths.
         mark = client.replies().size();
@@ -119,10 +118,10 @@ private Q_SLOTS:
                                      && payloadsOf(client, 106, mark).size() >= 2,
                                  kTimeoutMs);
         for (const QByteArray& tail : payloadsOf(client, 105, mark))
-            QCOMPARE(applyDayReply(day, 105, tail, context).status, DayFormStatus::Applied);
+            QCOMPARE(applyDayReply(day, 105, tail, context).status, BarFormStatus::Applied);
         for (const QByteArray& tail : payloadsOf(client, 106, mark))
             QCOMPARE(applyMinuteForm(MinuteForm::LiveTail, minute, tail, context).status,
-                     MinuteFormStatus::Applied);
+                     BarFormStatus::Applied);
         QCOMPARE(day.count(), withHistory);
         QCOMPARE(minute.count(), minuteCount);
 

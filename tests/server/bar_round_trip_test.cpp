@@ -115,7 +115,7 @@ TEST_P(BarRoundTrip, DayFormsGiveBackTheGeneratedDays)
     // Binary full load, then the energy list and the profit figures.
     DaySeries binary;
     auto result = applyDayPayload(binary, WindowMessage::Data, 0, binaryDayForm(*instrument_, bars), context_);
-    ASSERT_EQ(result.status, DayFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     applyDayPayload(binary, WindowMessage::DataDayEnergy, 0, dayEnergyList(*instrument_, bars), context_);
     expectDayBars(binary, bars, 0, false, true);
     const ProfitFigures profit = simulator_->profit(*instrument_, bars);
@@ -130,10 +130,10 @@ TEST_P(BarRoundTrip, DayFormsGiveBackTheGeneratedDays)
     DaySeries tagged;
     result = applyDayPayload(tagged, WindowMessage::Data, 10,
                              dayUpdatePayload(kDayFullTagged, taggedDayForm(*instrument_, latest)), context_);
-    ASSERT_EQ(result.status, DayFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     result = applyDayPayload(tagged, WindowMessage::Data, 10,
                              dayUpdatePayload(kDayOlderTagged, taggedDayForm(*instrument_, older)), context_);
-    ASSERT_EQ(result.status, DayFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     expectDayBars(tagged, bars, 0, true, true);
     // The same page again changes nothing.
     applyDayPayload(tagged, WindowMessage::Data, 10,
@@ -145,7 +145,7 @@ TEST_P(BarRoundTrip, DayFormsGiveBackTheGeneratedDays)
     applyDayPayload(comma, WindowMessage::Data, 0, binaryDayForm(*instrument_, latest), context_);
     result = applyDayPayload(comma, WindowMessage::Data, 10,
                              dayUpdatePayload(kDayOlderComma, commaDayForm(*instrument_, older)), context_);
-    ASSERT_EQ(result.status, DayFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     // The binary load carries no energies; the energy list of the whole series does.
     applyDayPayload(comma, WindowMessage::DataDayEnergy, 0, dayEnergyList(*instrument_, bars), context_);
     expectDayBars(comma, bars, 0, false, true);
@@ -155,7 +155,7 @@ TEST_P(BarRoundTrip, DayFormsGiveBackTheGeneratedDays)
     const int n = static_cast<int>(bars.size());
     result = applyDayPayload(letter, WindowMessage::Data, 10,
                              dayUpdatePayload(kDayFullLetter, letterDayForm(*instrument_, bars, n, 0)), context_);
-    ASSERT_EQ(result.status, DayFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     expectDayBars(letter, bars, 0, false, false);
 }
 
@@ -171,7 +171,7 @@ TEST_P(BarRoundTrip, DayTailRewritesTheLatestDayAndKeepsTheCount)
     const DayBar& latest = later.bars[later.bars.size() - 2];
     const auto result = applyDayPayload(series, WindowMessage::Data, 6,
                                         dayTailForm(*instrument_, latest, later.bars.back()), context_);
-    ASSERT_EQ(result.status, DayFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     EXPECT_EQ(series.count(), count);
     const K_DAY_BAR& got = series[count - 2];
     expectPrice(got.close, latest.close, "close", count - 2);
@@ -188,17 +188,16 @@ TEST_P(BarRoundTrip, MinuteFormsGiveBackTheGeneratedBars)
     ASSERT_GT(bars.size(), 50u);
     ASSERT_EQ(bars.back().time, -1);
 
-    MinuteSeries series;
-    series.period = period;
+    MinuteSeries series(period);
     auto result = applyMinuteForm(MinuteForm::Full, series, minuteFullForm(*instrument_, period, bars), context_);
-    ASSERT_EQ(result.status, MinuteFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     result = applyMinuteForm(MinuteForm::SignalList, series, minuteSignalList(*instrument_, period, bars), context_);
-    ASSERT_EQ(result.status, MinuteFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     ASSERT_EQ(series.count(), static_cast<int>(bars.size()));
 
     const bool folded = instrument_->kind == 5;   // spot shows large holders as main force
     for (int i = 0; i < series.count(); ++i) {
-        const K_MIN_BAR& got = series.bars[i];
+        const K_MIN_BAR& got = series[i];
         const MinuteBar& want = bars[static_cast<size_t>(i)];
         expectPrice(got.close, want.close, "close", i);
         expectPrice(got.decision, want.decision, "decision", i);
@@ -215,9 +214,9 @@ TEST_P(BarRoundTrip, MinuteFormsGiveBackTheGeneratedBars)
     const MarketMinuteSeries later = simulator_->minuteSeries(*instrument_, period, now() + 3600);
     const std::vector<MinuteBar> tail(later.bars.end() - 3, later.bars.end());
     result = applyMinuteForm(MinuteForm::LiveTail, series, minuteTailForm(*instrument_, period, tail), context_);
-    ASSERT_EQ(result.status, MinuteFormStatus::Applied);
+    ASSERT_EQ(result.status, BarFormStatus::Applied);
     EXPECT_EQ(series.count(), static_cast<int>(bars.size()));
-    const K_MIN_BAR& current = series.bars[series.count() - 2];
+    const K_MIN_BAR& current = series[series.count() - 2];
     EXPECT_EQ(barText(current.timeText), minuteTimeLabel(tail[1].time, '/', context_.region));
     expectPrice(current.close, tail[1].close, "close", series.count() - 2);
 }

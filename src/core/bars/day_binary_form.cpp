@@ -45,18 +45,18 @@ BarParse parseBar(ByteReader& reader, K_DAY_BAR& bar, const DayLabelStyle& label
 
 } // namespace
 
-DayFormResult applyDayBinaryForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
+BarFormResult applyDayBinaryForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
 {
-    DayFormResult result;
+    BarFormResult result;
     ByteReader reader(payload);
     QByteArrayView code, decimalsText;
     if (!reader.readToken(';', code) || !reader.readToken(';', decimalsText)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     const auto decimals = readInteger(decimalsText);
     if (!decimals) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     if (!context.shown || code.isEmpty() || code != context.shown->codeBytes())
@@ -66,7 +66,7 @@ DayFormResult applyDayBinaryForm(DaySeries& series, QByteArrayView payload, cons
         return result;
     uint16_t n = 0;
     if (!reader.readU16(n)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
 
@@ -84,7 +84,7 @@ DayFormResult applyDayBinaryForm(DaySeries& series, QByteArrayView payload, cons
         K_DAY_BAR bar;
         const BarParse outcome = parseBar(reader, bar, labels);
         if (outcome == BarParse::malformed) {
-            result.status = DayFormStatus::Malformed;
+            result.status = BarFormStatus::Malformed;
             return result;
         }
         if (outcome == BarParse::ended) {
@@ -102,7 +102,7 @@ DayFormResult applyDayBinaryForm(DaySeries& series, QByteArrayView payload, cons
     series.profitAmount = 0;
     series.profitRate = 0;
     result.resetZoom = true;
-    result.status = complete ? DayFormStatus::Applied : DayFormStatus::Partial;
+    result.status = complete ? BarFormStatus::Applied : BarFormStatus::Partial;
     return result;
 }
 

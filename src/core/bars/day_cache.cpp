@@ -6,8 +6,6 @@
 #include "core/market/stock_table.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <cstring>
@@ -82,38 +80,26 @@ bool applyDayCacheBytes(DaySeries& series, QByteArrayView content, Region region
     return true;
 }
 
-DayCacheResult loadDayCache(DaySeries& series, const QString& workDir, QByteArrayView code,
+BarCacheResult loadDayCache(const QString& workDir, DaySeries& series, QByteArrayView code,
                             const StockTable& table, Region region)
 {
-    DayCacheResult result;
+    BarCacheResult result;
     const STOCK_NAME* stock = table.FindStockByExactCode(code);
     if (!stock)
         return result;
     series.clear();
     series.header.stock = *stock;
     series.header.flags = deriveCodeFlags(*stock, region);
-    result.recompute = true;
-    result.status = DayCacheLoad::NoFile;
+    result.redraw = true;
 
-    const QString path = dayCachePath(workDir, *stock);
-    if (path.isEmpty())
+    QByteArray content;
+    result.status = readBarCacheFile(dayCachePath(workDir, *stock), kDayCacheMaxSize, content);
+    if (result.status != BarCacheLoad::Loaded)
         return result;
-    // A FIFO or device would block or never end; only regular files are read.
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    if (!applyDayCacheBytes(series, content, region)) {
+        result.status = BarCacheLoad::Rejected;
         return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        return result;
-    result.status = DayCacheLoad::Rejected;
-    if (info.size() > kDayCacheMaxSize)
-        return result;
-    // One byte past the measured size shows a file that grew since it was
-    // measured; a file that changed size is refused either way.
-    const QByteArray content = file.read(info.size() + 1);
-    if (content.size() != info.size() || !applyDayCacheBytes(series, content, region))
-        return result;
-    result.status = DayCacheLoad::Loaded;
+    }
     result.cursorToLatest = true;
     return result;
 }

@@ -4,6 +4,7 @@
 // f64 version 1.08, i32 price decimals, i32 profit amount, i32 profit rate
 // (percent), then every bar of the series as a 280-byte record, the
 // placeholder included. The caller decides when (save-data or offline mode).
+#include "core/bars/bar_cache_load.h"
 #include "core/bars/day_series.h"
 
 #include <QByteArray>
@@ -24,22 +25,6 @@ QString dayCachePath(const QString& workDir, const STOCK_NAME& stock);
 
 // The file's content for a series.
 QByteArray dayCacheBytes(const DaySeries& series);
-// Writes the series' file atomically, creating DAY when missing. False when
-// nothing was written.
-bool saveDayCache(const QString& workDir, const DaySeries& series);
-
-enum class DayCacheLoad {
-    UnknownStock,   // the code is not in the stock table: the series is untouched
-    NoFile,         // no readable file: the series is empty, for that instrument
-    Rejected,       // wrong size, version or count: likewise
-    Loaded,
-};
-
-struct DayCacheResult {
-    DayCacheLoad status = DayCacheLoad::UnknownStock;
-    bool recompute = false;        // the chart redraws whether or not bars were read
-    bool cursorToLatest = false;
-};
 
 // Uses content whose header the series already names: bars, decimals,
 // profit figures, labels rebuilt from each bar's time, first visible bar.
@@ -47,9 +32,16 @@ struct DayCacheResult {
 // above the cap, or the version is not 1.08.
 bool applyDayCacheBytes(DaySeries& series, QByteArrayView content, Region region);
 
+// Writes the series' file atomically, creating DAY when missing. False when
+// nothing was written (no instrument loaded, bad path, I/O error).
+bool saveDayCache(const QString& workDir, const DaySeries& series);
+
 // Looks the code up in the table; when found, empties the series, takes the
 // stock record as its header and reads the file if there is a usable one.
-DayCacheResult loadDayCache(DaySeries& series, const QString& workDir, QByteArrayView code,
+// A file that is missing or refused leaves the series empty (the state of a
+// new chart) for that instrument. The chart redraws in every case but an
+// unknown code, and the cursor goes to the latest day when bars were read.
+BarCacheResult loadDayCache(const QString& workDir, DaySeries& series, QByteArrayView code,
                             const StockTable& table, Region region);
 
 } // namespace qdx

@@ -61,9 +61,9 @@ BarParse parseFields(K_DAY_BAR& bar, QByteArrayView text)
 
 } // namespace
 
-DayFormResult applyDayCommaForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
+BarFormResult applyDayCommaForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
 {
-    DayFormResult result;
+    BarFormResult result;
     ByteReader reader(payload);
     uint8_t firstByte = 0;
     if (!reader.readU8(firstByte) || firstByte != kDayCommaOlder)
@@ -71,18 +71,18 @@ DayFormResult applyDayCommaForm(DaySeries& series, QByteArrayView payload, const
 
     QByteArrayView header, kind, rawCode, nText;
     if (!reader.readToken(';', header)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     FieldSplitter fields(header, ',');
     // The kind is present but not compared: this form names the instrument by raw code.
     if (!fields.next(kind) || !fields.next(rawCode) || !fields.next(nText)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     const auto n = readInteger(nText);
     if (!n || *n < 0) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     if (!context.shown || rawCode.isEmpty() || rawCode != context.shown->rawCodeBytes())
@@ -115,7 +115,7 @@ DayFormResult applyDayCommaForm(DaySeries& series, QByteArrayView payload, const
         case BarParse::tooFewFields:
             break;
         case BarParse::malformed:
-            result.status = DayFormStatus::Malformed;
+            result.status = BarFormStatus::Malformed;
             return result;
         }
     }
@@ -123,7 +123,7 @@ DayFormResult applyDayCommaForm(DaySeries& series, QByteArrayView payload, const
     const int firstVisibleBefore = series.header.firstVisible;
     result.barsApplied = series.Prepend(parsed);
     afterOlderBars(series, result.barsApplied, firstVisibleBefore, result);
-    result.status = complete ? DayFormStatus::Applied : DayFormStatus::Partial;
+    result.status = complete ? BarFormStatus::Applied : BarFormStatus::Partial;
     return result;
 }
 

@@ -2,7 +2,7 @@
 // The comma form of older day bars (routing tag 10, first byte 1): a header
 // "kind,rawCode,n;" and n bars, each an i32 time and 17 ','-separated
 // fields ended by ';'. The bars go in front of the series.
-#include "core/bars/day_form_result.h"
+#include "core/bars/bar_form_result.h"
 #include "core/bars/day_series.h"
 
 #include <QByteArrayView>
@@ -15,6 +15,6 @@ inline constexpr unsigned char kDayCommaOlder = 1;
 inline constexpr int kDayCommaFields = 17;
 
 // `payload` as delivered, its first byte included.
-DayFormResult applyDayCommaForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context);
+BarFormResult applyDayCommaForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context);
 
 } // namespace qdx

@@ -45,13 +45,13 @@ ItemParse parseItem(QByteArrayView text, EnergyItem& item)
 
 } // namespace
 
-DayFormResult applyDayEnergyList(DaySeries& series, QByteArrayView text, const SeriesContext&)
+BarFormResult applyDayEnergyList(DaySeries& series, QByteArrayView text, const SeriesContext&)
 {
-    DayFormResult result;
+    BarFormResult result;
     ByteReader reader(text);
     QByteArrayView code;
     if (!reader.readToken(';', code)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     if (code.isEmpty() || code != series.header.stock.codeBytes())
@@ -64,7 +64,7 @@ DayFormResult applyDayEnergyList(DaySeries& series, QByteArrayView text, const S
     while (static_cast<int>(items.size()) < series.count() && pieces.next(piece)) {
         EnergyItem item;
         if (parseItem(piece, item) == ItemParse::malformed) {
-            result.status = DayFormStatus::Malformed;
+            result.status = BarFormStatus::Malformed;
             return result;
         }
         items.push_back(item);
@@ -85,7 +85,7 @@ DayFormResult applyDayEnergyList(DaySeries& series, QByteArrayView text, const S
             if (item.values[i])
                 *values[i] = *item.values[i];
     }
-    result.status = DayFormStatus::Applied;
+    result.status = BarFormStatus::Applied;
     return result;
 }
 

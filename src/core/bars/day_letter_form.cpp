@@ -81,9 +81,9 @@ BarParse parseItems(K_DAY_BAR& bar, QByteArrayView items, double scale)
 
 } // namespace
 
-DayFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
+BarFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
 {
-    DayFormResult result;
+    BarFormResult result;
     ByteReader reader(payload);
     uint8_t firstByte = 0;
     if (!reader.readU8(firstByte) || (firstByte != kDayLetterFull && firstByte != kDayLetterUpdate))
@@ -92,14 +92,14 @@ DayFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, cons
 
     QByteArrayView header;
     if (!reader.readToken(';', header)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     QByteArrayView kind, rawCode, decimalsText, totalText, firstText, nText;
     FieldSplitter fields(header, ',');
     if (!fields.next(kind) || !fields.next(rawCode) || !fields.next(decimalsText) || !fields.next(totalText)
         || !fields.next(firstText) || !fields.next(nText)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     const auto decimals = readInteger(decimalsText);
@@ -107,7 +107,7 @@ DayFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, cons
     const auto first = readInteger(firstText);
     const auto n = readInteger(nText);
     if (!decimals || !total || !first || !n || *total < 0 || *first < 0 || *n < 0) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     if (!context.shown || !sameKindAndRawCode(kind, rawCode, *context.shown))
@@ -123,7 +123,7 @@ DayFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, cons
                                                return parseItems(bar, items, scale) == BarParse::ok;
                                            });
     if (read == ItemBarsRead::malformed) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
 
@@ -136,9 +136,9 @@ DayFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, cons
             ? series.count() - kVisibleAfterFullLoad : 0;
         result.resetZoom = true;
         result.cursorToLatest = true;
-        result.recompute = true;
+        result.redraw = true;
     } else if (!full) {
-        result.recompute = true;
+        result.redraw = true;
     }
     const PutMode mode = full ? PutMode::overwrite : PutMode::append;
     int64_t index = *first;
@@ -149,7 +149,7 @@ DayFormResult applyDayLetterForm(DaySeries& series, QByteArrayView payload, cons
             ++result.barsApplied;
         ++index;
     }
-    result.status = read == ItemBarsRead::complete ? DayFormStatus::Applied : DayFormStatus::Partial;
+    result.status = read == ItemBarsRead::complete ? BarFormStatus::Applied : BarFormStatus::Partial;
     return result;
 }
 

@@ -11,7 +11,7 @@
 
 namespace qdx {
 
-DayFormResult applyDayPayload(DaySeries& series, WindowMessage message, int routingTag,
+BarFormResult applyDayPayload(DaySeries& series, WindowMessage message, int routingTag,
                               QByteArrayView payload, const SeriesContext& context)
 {
     switch (message) {

@@ -9,7 +9,7 @@
 //                                20 profit figures, 100/101 letter form
 //   profit figures message       profit figures, message variant
 //   day energy message           energy list
-#include "core/bars/day_form_result.h"
+#include "core/bars/bar_form_result.h"
 #include "core/bars/day_series.h"
 #include "core/link/window_message.h"
 
@@ -19,7 +19,7 @@ namespace qdx {
 
 // `routingTag` is used only with WindowMessage::Data; anything not listed
 // above is Ignored.
-DayFormResult applyDayPayload(DaySeries& series, WindowMessage message, int routingTag,
+BarFormResult applyDayPayload(DaySeries& series, WindowMessage message, int routingTag,
                               QByteArrayView payload, const SeriesContext& context);
 
 } // namespace qdx

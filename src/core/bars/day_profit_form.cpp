@@ -16,18 +16,18 @@ QByteArrayView beforeSemicolon(QByteArrayView text)
     return hit ? text.first(static_cast<const char*>(hit) - text.data()) : text;
 }
 
-void askForRedraw(DayFormResult& result)
+void askForRedraw(BarFormResult& result)
 {
     result.cursorToLatest = true;
-    result.recompute = true;
+    result.redraw = true;
     result.saveCache = true;
 }
 
 } // namespace
 
-DayFormResult applyDayProfitTagged(DaySeries& series, QByteArrayView payload, const SeriesContext&)
+BarFormResult applyDayProfitTagged(DaySeries& series, QByteArrayView payload, const SeriesContext&)
 {
-    DayFormResult result;
+    BarFormResult result;
     ByteReader reader(payload);
     uint8_t firstByte = 0;
     if (!reader.readU8(firstByte) || firstByte != kDayProfitTagged)
@@ -36,7 +36,7 @@ DayFormResult applyDayProfitTagged(DaySeries& series, QByteArrayView payload, co
     FieldSplitter fields(beforeSemicolon(reader.rest()), ',');
     QByteArrayView kind, rawCode, item;
     if (!fields.next(kind) || !fields.next(rawCode)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     std::optional<int32_t> amount, rate;
@@ -45,7 +45,7 @@ DayFormResult applyDayProfitTagged(DaySeries& series, QByteArrayView payload, co
             continue;
         const auto v = readInt32(item.sliced(1));
         if (!v) {
-            result.status = DayFormStatus::Malformed;
+            result.status = BarFormStatus::Malformed;
             return result;
         }
         (item[0] == 'A' ? amount : rate) = *v;
@@ -57,23 +57,23 @@ DayFormResult applyDayProfitTagged(DaySeries& series, QByteArrayView payload, co
         series.profitAmount = *amount;
     if (rate)
         series.profitRate = *rate;
-    result.status = DayFormStatus::Applied;
+    result.status = BarFormStatus::Applied;
     return result;
 }
 
-DayFormResult applyDayProfitMessage(DaySeries& series, QByteArrayView text, const SeriesContext&)
+BarFormResult applyDayProfitMessage(DaySeries& series, QByteArrayView text, const SeriesContext&)
 {
-    DayFormResult result;
+    BarFormResult result;
     FieldSplitter fields(beforeSemicolon(text), ',');
     QByteArrayView code, amountText, rateText;
     if (!fields.next(code) || !fields.next(amountText) || !fields.next(rateText)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     const auto amount = readInt32(amountText);
     const auto rate = readInt32(rateText);
     if (!amount || !rate) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     if (code.isEmpty() || code != series.header.stock.codeBytes())
@@ -81,7 +81,7 @@ DayFormResult applyDayProfitMessage(DaySeries& series, QByteArrayView text, cons
     series.profitAmount = *amount;
     series.profitRate = *rate;
     askForRedraw(result);
-    result.status = DayFormStatus::Applied;
+    result.status = BarFormStatus::Applied;
     return result;
 }
 

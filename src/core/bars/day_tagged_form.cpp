@@ -85,19 +85,19 @@ BarParse parseItems(K_DAY_BAR& bar, QByteArrayView items, double scale)
 
 } // namespace
 
-void afterOlderBars(DaySeries& series, int prepended, int firstVisibleBefore, DayFormResult& result)
+void afterOlderBars(DaySeries& series, int prepended, int firstVisibleBefore, BarFormResult& result)
 {
     result.keepCursorDistance = prepended > 0;
     series.header.firstVisible = firstVisibleBefore + prepended;
     if (firstVisibleBefore == 0 && prepended > 0) {
         series.header.firstVisible = std::max(0, prepended - 5);
-        result.recompute = true;
+        result.redraw = true;
     }
 }
 
-DayFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
+BarFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
 {
-    DayFormResult result;
+    BarFormResult result;
     ByteReader reader(payload);
     uint8_t firstByte = 0;
     if (!reader.readU8(firstByte)
@@ -106,18 +106,18 @@ DayFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, cons
 
     QByteArrayView header, kind, rawCode, decimalsText, nText;
     if (!reader.readToken(';', header)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     FieldSplitter fields(header, ',');
     if (!fields.next(kind) || !fields.next(rawCode) || !fields.next(decimalsText) || !fields.next(nText)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     const auto decimals = readInteger(decimalsText);
     const auto n = readInteger(nText);
     if (!decimals || !n || *n < 0) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     if (!context.shown || !sameKindAndRawCode(kind, rawCode, *context.shown))
@@ -140,10 +140,10 @@ DayFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, cons
                                                return parseItems(bar, items, scale) == BarParse::ok;
                                            });
     if (read == ItemBarsRead::malformed) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
-    result.status = read == ItemBarsRead::complete ? DayFormStatus::Applied : DayFormStatus::Partial;
+    result.status = read == ItemBarsRead::complete ? BarFormStatus::Applied : BarFormStatus::Partial;
 
     series.header = newHeader;
     switch (firstByte) {
@@ -171,7 +171,7 @@ DayFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, cons
             if (series.PutBar(series.count() + i - 2, parsed[static_cast<std::size_t>(i)],
                               PutMode::insertBeforeLast))
                 ++result.barsApplied;
-        result.recompute = true;
+        result.redraw = true;
         break;
     }
     return result;

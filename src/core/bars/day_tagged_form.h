@@ -3,7 +3,7 @@
 // 11 = older bars, 12 = latest bars): a header "kind,rawCode,decimals,n;"
 // and n bars, each an i32 time and a ';'-ended list of tagged items. The
 // only form that carries the direction line.
-#include "core/bars/day_form_result.h"
+#include "core/bars/bar_form_result.h"
 #include "core/bars/day_series.h"
 
 #include <QByteArrayView>
@@ -15,11 +15,11 @@ inline constexpr unsigned char kDayTaggedOlder = 11;
 inline constexpr unsigned char kDayTaggedLatest = 12;
 
 // `payload` as delivered, its first byte included.
-DayFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context);
+BarFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, const SeriesContext& context);
 
 // Older bars went in front of the series: the first visible bar moves with
 // them; a view that began at bar 0 opens on the last five of them and the
 // chart redraws. Shared with the comma form.
-void afterOlderBars(DaySeries& series, int prepended, int firstVisibleBefore, DayFormResult& result);
+void afterOlderBars(DaySeries& series, int prepended, int firstVisibleBefore, BarFormResult& result);
 
 } // namespace qdx

@@ -34,15 +34,15 @@ bool readTailBar(ByteReader& reader, K_DAY_BAR& bar, bool withVolume)
 
 } // namespace
 
-DayFormResult applyDayTail(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
+BarFormResult applyDayTail(DaySeries& series, QByteArrayView payload, const SeriesContext& context)
 {
-    DayFormResult result;
+    BarFormResult result;
     if (series.count() < 2)
         return result;
     ByteReader reader(payload);
     QByteArrayView code;
     if (!reader.readToken(';', code)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
     if (code.isEmpty() || code != series.header.stock.codeBytes())
@@ -57,7 +57,7 @@ DayFormResult applyDayTail(DaySeries& series, QByteArrayView payload, const Seri
     K_DAY_BAR placeholder = series[latest + 1];
     if (!peek.readI32(time) || !readTailBar(reader, day, withVolume)
         || !readTailBar(reader, placeholder, withVolume)) {
-        result.status = DayFormStatus::Malformed;
+        result.status = BarFormStatus::Malformed;
         return result;
     }
 
@@ -70,8 +70,8 @@ DayFormResult applyDayTail(DaySeries& series, QByteArrayView payload, const Seri
     series[latest] = day;
     series[latest + 1] = placeholder;
     result.barsApplied = 2;
-    result.recompute = true;
-    result.status = DayFormStatus::Applied;
+    result.redraw = true;
+    result.status = BarFormStatus::Applied;
     return result;
 }
 

@@ -3,7 +3,7 @@
 // bars that rewrite the latest trading day and the placeholder. Each bar is
 // an i32 time, four i32 energies, ten f64 values, 8 bytes of state and, when
 // the peer sends it, an i32 volume.
-#include "core/bars/day_form_result.h"
+#include "core/bars/bar_form_result.h"
 #include "core/bars/day_series.h"
 
 #include <QByteArrayView>
@@ -14,6 +14,6 @@ namespace qdx {
 inline constexpr qsizetype kDayTailBar = 4 + 4 * 4 + 10 * 8 + 8;
 inline constexpr qsizetype kDayTailBarWithVolume = kDayTailBar + 4;
 
-DayFormResult applyDayTail(DaySeries& series, QByteArrayView payload, const SeriesContext& context);
+BarFormResult applyDayTail(DaySeries& series, QByteArrayView payload, const SeriesContext& context);
 
 } // namespace qdx

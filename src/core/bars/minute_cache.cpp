@@ -1,13 +1,10 @@
 #include "core/bars/minute_cache.h"
 
 #include "core/bars/bar_cache_name.h"
-#include "core/bars/bar_math.h"
 #include "core/files/atomic_file.h"
 #include "core/market/stock_table.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <cstring>
@@ -22,14 +19,14 @@ QString minuteCachePath(const QString& workDir, int period, const STOCK_NAME& st
     return QDir::cleanPath(workDir) + QStringLiteral("/MIN") + QString::number(period) + u'/' + name;
 }
 
-QByteArray encodeMinuteCache(const MinuteSeries& series)
+QByteArray minuteCacheBytes(const MinuteSeries& series)
 {
-    QByteArray out(kMinuteCacheHeaderBytes + qsizetype(K_MIN_BAR::kSize) * series.count(), Qt::Uninitialized);
+    QByteArray out(kMinuteCacheHeaderSize + qsizetype(K_MIN_BAR::kSize) * series.count(), Qt::Uninitialized);
     char* at = out.data();
     qToLittleEndian(kMinuteCacheVersion, at);
     qToLittleEndian(static_cast<int32_t>(series.header.decimals), at + 8);
-    at += kMinuteCacheHeaderBytes;
-    for (const K_MIN_BAR& bar : series.bars.bars()) {
+    at += kMinuteCacheHeaderSize;
+    for (const K_MIN_BAR& bar : series.bars()) {
         const auto record = bar.toBytes();
         std::memcpy(at, record.data(), record.size());
         at += record.size();
@@ -37,66 +34,54 @@ QByteArray encodeMinuteCache(const MinuteSeries& series)
     return out;
 }
 
-std::optional<MinuteCacheContent> decodeMinuteCache(QByteArrayView bytes)
+bool applyMinuteCacheBytes(MinuteSeries& series, QByteArrayView content)
 {
-    const qsizetype body = bytes.size() - kMinuteCacheHeaderBytes;
-    if (body < 0 || body % qsizetype(K_MIN_BAR::kSize) != 0)
-        return std::nullopt;
-    const qsizetype n = body / qsizetype(K_MIN_BAR::kSize);
-    if (n > MinuteSeries::kMaxBars)
-        return std::nullopt;
-    if (qFromLittleEndian<double>(bytes.data()) != kMinuteCacheVersion)
-        return std::nullopt;
-    MinuteCacheContent content;
-    content.decimals = clampDecimals(qFromLittleEndian<int32_t>(bytes.data() + 8));
-    content.bars.reserve(std::size_t(n));
-    const auto* records = reinterpret_cast<const std::byte*>(bytes.data() + kMinuteCacheHeaderBytes);
-    for (qsizetype i = 0; i < n; ++i)
-        content.bars.push_back(K_MIN_BAR::fromBytes(
-            std::span<const std::byte, K_MIN_BAR::kSize>(records + i * qsizetype(K_MIN_BAR::kSize),
-                                                         K_MIN_BAR::kSize)));
-    return content;
-}
-
-bool SaveMinuteCache(const MinuteSeries& series, const QString& workDir)
-{
-    const QString path = minuteCachePath(workDir, series.period, series.header.stock);
-    if (path.isEmpty())
+    const qsizetype size = content.size();
+    if (size < kMinuteCacheHeaderSize || size > kMinuteCacheMaxSize
+        || (size - kMinuteCacheHeaderSize) % qsizetype(K_MIN_BAR::kSize) != 0)
         return false;
-    return writeFileAtomically(path, encodeMinuteCache(series), true);
-}
+    if (qFromLittleEndian<double>(content.data()) != kMinuteCacheVersion)
+        return false;
+    const int n = static_cast<int>((size - kMinuteCacheHeaderSize) / qsizetype(K_MIN_BAR::kSize));
 
-MinuteCacheLoad LoadMinuteCache(MinuteSeries& series, QByteArrayView code, const StockTable& table,
-                                Region region, const QString& workDir)
-{
-    const STOCK_NAME* stock = table.FindStockByExactCode(code);
-    if (!stock)
-        return MinuteCacheLoad::NoStock;
-    series.header.stock = *stock;
-    series.header.flags = deriveCodeFlags(*stock, region);
-
-    const QString path = minuteCachePath(workDir, series.period, *stock);
-    // Only a regular file of a possible size is read: a FIFO would block and
-    // a huge file would be read whole for nothing.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return MinuteCacheLoad::NoFile;
-    if (info.size() > kMinuteCacheMaxBytes)
-        return MinuteCacheLoad::Rejected;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return MinuteCacheLoad::NoFile;
-    const QByteArray bytes = file.read(kMinuteCacheMaxBytes + 1);
-    std::optional<MinuteCacheContent> content = decodeMinuteCache(bytes);
-    if (!content)
-        return MinuteCacheLoad::Rejected;
-
-    series.header.setDecimals(content->decimals);
-    series.bars.ResetBars(static_cast<int>(content->bars.size()));
-    std::copy(content->bars.begin(), content->bars.end(), series.bars.bars().begin());
+    series.header.setDecimals(qFromLittleEndian<int32_t>(content.data() + 8));
+    series.ResetBars(n);
+    const auto* record = reinterpret_cast<const std::byte*>(content.data() + kMinuteCacheHeaderSize);
+    for (int i = 0; i < n; ++i, record += K_MIN_BAR::kSize)
+        series[i] = K_MIN_BAR::fromBytes(std::span<const std::byte, K_MIN_BAR::kSize>(record, K_MIN_BAR::kSize));
     const int count = series.count();
     series.header.firstVisible = count < 62 ? 0 : count - 61;
-    return MinuteCacheLoad::Loaded;
+    return true;
+}
+
+bool saveMinuteCache(const QString& workDir, const MinuteSeries& series)
+{
+    const QString path = minuteCachePath(workDir, series.period(), series.header.stock);
+    if (path.isEmpty())
+        return false;
+    return writeFileAtomically(path, minuteCacheBytes(series), true);
+}
+
+BarCacheResult loadMinuteCache(const QString& workDir, MinuteSeries& series, QByteArrayView code,
+                               const StockTable& table, Region region)
+{
+    BarCacheResult result;
+    const STOCK_NAME* stock = table.FindStockByExactCode(code);
+    if (!stock)
+        return result;
+    // Emptied first: bars of the instrument shown before must never stay
+    // under the header of this one when its file is missing or refused.
+    series.clear();
+    series.header.stock = *stock;
+    series.header.flags = deriveCodeFlags(*stock, region);
+    result.redraw = true;
+
+    QByteArray content;
+    result.status =
+        readBarCacheFile(minuteCachePath(workDir, series.period(), *stock), kMinuteCacheMaxSize, content);
+    if (result.status == BarCacheLoad::Loaded && !applyMinuteCacheBytes(series, content))
+        result.status = BarCacheLoad::Rejected;
+    return result;
 }
 
 } // namespace qdx

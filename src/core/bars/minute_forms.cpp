@@ -18,15 +18,15 @@ namespace qdx {
 
 namespace {
 
-using Status = MinuteFormStatus;
+using Status = BarFormStatus;
 
 enum class BarRead { ok, shortInput, bad };
 
-MinuteFormResult result(Status status, int bars = 0)
+BarFormResult result(Status status, int bars = 0)
 {
-    MinuteFormResult r;
+    BarFormResult r;
     r.status = status;
-    r.bars = bars;
+    r.barsApplied = bars;
     return r;
 }
 
@@ -261,15 +261,21 @@ int compareMinute(const K_MIN_BAR& incoming, const K_MIN_BAR& slot)
 // the series down by one (bar 0 drops, the forecast slot stays last) and
 // starts a fresh bar, so the notice flags of the previous minute are not
 // carried into the new one.
-void putCurrentMinute(BarStore<K_MIN_BAR>& bars, const K_MIN_BAR& in)
+void putCurrentMinute(MinuteSeries& series, const K_MIN_BAR& in)
 {
-    const int current = bars.count() - 2;
-    auto& all = bars.bars();
-    if (compareMinute(in, all[std::size_t(current)]) > 0) {
-        std::move(all.begin() + 1, all.begin() + current + 1, all.begin());
-        all[std::size_t(current)] = K_MIN_BAR{};
-    }
-    assignTailBar(all[std::size_t(current)], in);
+    const int current = series.currentMinute();
+    if (compareMinute(in, series[current]) > 0)
+        series.shiftForNewMinute();
+    assignTailBar(series[current], in);
+}
+
+// The instrument of a series that a full load has named; empty before.
+// Updates for any other code (or for a series never loaded) are ignored, so
+// a tail of the instrument the window has just switched to never lands on
+// the bars of the one still loaded.
+QByteArrayView seriesCode(const MinuteSeries& series)
+{
+    return series.header.stock.codeBytes();
 }
 
 } // namespace
@@ -290,7 +296,7 @@ QByteArray minuteTimeLabel(int32_t time, char separator, Region region)
     return barText(field).toByteArray();
 }
 
-MinuteFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, const SeriesContext& context)
+BarFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, const SeriesContext& context)
 {
     ByteReader in(payload);
     FormHeader header;
@@ -302,7 +308,7 @@ MinuteFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, c
         return result(Status::Ignored);
     if (read == HeaderRead::unreadable)
         return result(Status::Malformed);
-    if (header.period != series.period)
+    if (header.period != series.period())
         return result(Status::Ignored);
     const STOCK_NAME* stock = context.table ? context.table->FindStockByExactCode(header.code) : nullptr;
     if (!stock)
@@ -332,14 +338,14 @@ MinuteFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, c
     series.header.stock = *stock;
     series.header.flags = deriveCodeFlags(*stock, context.region);
     series.header.setDecimals(decimals);
-    series.bars.ResetBars(n);
+    series.ResetBars(n);
     const int count = series.count();
     series.header.firstVisible = count < 62 ? 0 : count - 61;
-    std::copy(parsed.begin(), parsed.end(), series.bars.bars().begin());
+    std::copy(parsed.begin(), parsed.end(), series.bars().begin());
     return result(parsed.size() < n ? Status::Partial : Status::Applied, static_cast<int>(parsed.size()));
 }
 
-MinuteFormResult applyMinuteTail(MinuteSeries& series, QByteArrayView payload, const SeriesContext& context)
+BarFormResult applyMinuteTail(MinuteSeries& series, QByteArrayView payload, const SeriesContext& context)
 {
     if (series.count() <= 2)
         return result(Status::Ignored);
@@ -348,11 +354,11 @@ MinuteFormResult applyMinuteTail(MinuteSeries& series, QByteArrayView payload, c
     const HeaderRead read = readCodeAndPeriod(in, header);
     if (read == HeaderRead::missing)
         return result(Status::Malformed);
-    if (!context.shown || header.code != context.shown->codeBytes())
+    if (header.code.isEmpty() || header.code != seriesCode(series))
         return result(Status::Ignored);
     if (read == HeaderRead::unreadable)
         return result(Status::Malformed);
-    if (header.period != series.period)
+    if (header.period != series.period())
         return result(Status::Ignored);
 
     // The whole payload length says how many bars it carries; a payload long
@@ -361,7 +367,7 @@ MinuteFormResult applyMinuteTail(MinuteSeries& series, QByteArrayView payload, c
     if (in.remaining() < r * kMinuteTailBarSize)
         return result(Status::Malformed);
     K_MIN_BAR incoming[3];
-    const bool fold = context.shown->kind == kKindSpot;
+    const bool fold = series.header.stock.kind == kKindSpot;
     for (int k = 0; k < r; ++k) {
         if (!readTailBar(in, incoming[k], series.header, context.dateSeparator, context.region))
             return result(Status::Malformed);
@@ -369,27 +375,26 @@ MinuteFormResult applyMinuteTail(MinuteSeries& series, QByteArrayView payload, c
             foldLargeHoldersIntoMainForce(incoming[k]);
     }
 
-    auto& bars = series.bars;
-    const int last = bars.count() - 1;
+    const int last = series.count() - 1;
     if (r == 2) {
-        putCurrentMinute(bars, incoming[0]);
+        putCurrentMinute(series, incoming[0]);
     } else {
-        if (compareMinute(incoming[0], bars[last - 1]) == 0)
-            assignTailBar(bars[last - 1], incoming[0]);
+        if (compareMinute(incoming[0], series[last - 1]) == 0)
+            assignTailBar(series[last - 1], incoming[0]);
         else
-            assignTailBar(bars[last - 2], incoming[0]);
-        putCurrentMinute(bars, incoming[1]);
+            assignTailBar(series[last - 2], incoming[0]);
+        putCurrentMinute(series, incoming[1]);
     }
     // The forecast slot keeps its label whatever the tail says.
-    assignTailValues(bars[last], incoming[r - 1]);
+    assignTailValues(series[last], incoming[r - 1]);
 
-    MinuteFormResult done = result(Status::Applied, r);
+    BarFormResult done = result(Status::Applied, r);
     done.redraw = true;
     return done;
 }
 
-MinuteFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload,
-                                    const SeriesContext& context)
+BarFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload,
+                                    const SeriesContext& /*context*/)
 {
     ByteReader in(payload);
     FormHeader header;
@@ -398,11 +403,11 @@ MinuteFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload
     QByteArrayView text;
     if (read == HeaderRead::missing || !in.readU16(n) || !in.readToken(';', text))
         return result(Status::Malformed);
-    if (!context.shown || !asciiEqualIgnoringCase(header.code, context.shown->codeBytes()))
+    if (header.code.isEmpty() || !asciiEqualIgnoringCase(header.code, seriesCode(series)))
         return result(Status::Ignored);
     if (read == HeaderRead::unreadable)
         return result(Status::Malformed);
-    if (header.period != series.period || n > series.count())
+    if (header.period != series.period() || n > series.count())
         return result(Status::Ignored);
 
     // Comma fields in groups of four: a text and three values. A trailing
@@ -437,7 +442,7 @@ MinuteFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload
     }
 
     for (std::size_t k = 0; k < groups.size(); ++k) {
-        K_MIN_BAR& bar = series.bars[int(k)];
+        K_MIN_BAR& bar = series[int(k)];
         setTextField(bar.signalText, groups[k].text);
         if (groups[k].hasValues) {
             bar.invLevel = groups[k].values[0];
@@ -445,7 +450,7 @@ MinuteFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload
             bar.invTrend = groups[k].values[2];
         }
     }
-    MinuteFormResult done = result(Status::Applied, static_cast<int>(groups.size()));
+    BarFormResult done = result(Status::Applied, static_cast<int>(groups.size()));
     done.redraw = true;
     done.saveCache = true;
     return done;
@@ -474,7 +479,7 @@ std::optional<MinuteForm> minuteFormForMessage(WindowMessage message, std::optio
     }
 }
 
-MinuteFormResult applyMinuteForm(MinuteForm form, MinuteSeries& series, QByteArrayView payload,
+BarFormResult applyMinuteForm(MinuteForm form, MinuteSeries& series, QByteArrayView payload,
                                  const SeriesContext& context)
 {
     switch (form) {

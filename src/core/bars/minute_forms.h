@@ -8,7 +8,11 @@
 // Each form is a pure function of the series, the payload bytes and the
 // context. A payload that is malformed (a header token missing, a count or a
 // number that cannot be read, a non-finite value) leaves the series exactly
-// as it was; one for another instrument or period is ignored.
+// as it was; one for another instrument or period is ignored. The full load
+// names the instrument the window shows; the tail and the signal list only
+// update a series already loaded, so they must name the series' own
+// instrument.
+#include "core/bars/bar_form_result.h"
 #include "core/bars/minute_series.h"
 #include "core/config/app_config.h"
 #include "core/link/reply_route.h"
@@ -21,20 +25,6 @@
 
 namespace qdx {
 
-enum class MinuteFormStatus {
-    Applied,     // the whole payload was used
-    Ignored,     // another instrument or period, or a series too short for the form
-    Partial,     // the payload ended early; the bars before that point were stored
-    Malformed,   // rejected; the series is unchanged
-};
-
-struct MinuteFormResult {
-    MinuteFormStatus status = MinuteFormStatus::Ignored;
-    int bars = 0;             // bars written
-    bool redraw = false;      // the chart redraws now
-    bool saveCache = false;   // in save-data mode the chart writes its minute cache now
-};
-
 enum class MinuteForm { Full, LiveTail, SignalList };
 
 // Full load: code, period and decimals each ended by ';', u16 n, then per bar
@@ -42,24 +32,26 @@ enum class MinuteForm { Full, LiveTail, SignalList };
 // four ';'-ended fields (value text, decision, navigation, state). Replaces
 // the series with n bars (header from the stock table, the last 61 bars in
 // view); a payload that ends early keeps the bars before the end.
-MinuteFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, const SeriesContext& context);
+BarFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, const SeriesContext& context);
 
-// Live tail: code and period each ended by ';', then 2 binary bars when the
-// whole payload is shorter than kMinuteTailThreeBarsFrom bytes, else 3 (a
-// payload too short for them is malformed). The current minute goes to bar
+// Live tail: code (the series' own, exactly) and period each ended by ';',
+// then 2 binary bars when the whole payload is shorter than
+// kMinuteTailThreeBarsFrom bytes, else 3 (a payload too short for them is
+// malformed). The current minute goes to bar
 // count-2, and a later minute first moves the series down by one; with 3
 // bars the first is the minute just closed. The last bar, the forecast,
 // takes the last values but keeps its label. Needs more than two bars.
 inline constexpr qsizetype kMinuteTailBarSize = 172;
 inline constexpr qsizetype kMinuteTailThreeBarsFrom = 501;
-MinuteFormResult applyMinuteTail(MinuteSeries& series, QByteArrayView payload, const SeriesContext& context);
+BarFormResult applyMinuteTail(MinuteSeries& series, QByteArrayView payload, const SeriesContext& context);
 
-// Signal list: code (any letter case) and period each ended by ';', u16 n
-// (the payload is ignored when n exceeds the bar count), then one ';'-ended
+// Signal list: code (the series' own, in any letter case) and period each
+// ended by ';', u16 n (the payload is ignored when n exceeds the bar count),
+// then one ';'-ended
 // text of comma fields in groups of four: the signal text of bar k and its
 // three inventory values (set only when all three are there). Groups past
 // the last bar are dropped.
-MinuteFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload,
+BarFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload,
                                     const SeriesContext& context);
 
 // Which form a reply type carries, and which form a workspace message for a
@@ -68,7 +60,7 @@ MinuteFormResult applyMinuteSignals(MinuteSeries& series, QByteArrayView payload
 std::optional<MinuteForm> minuteFormForReply(uint8_t replyType);
 std::optional<MinuteForm> minuteFormForMessage(WindowMessage message, std::optional<RoutingTag> tag);
 
-MinuteFormResult applyMinuteForm(MinuteForm form, MinuteSeries& series, QByteArrayView payload,
+BarFormResult applyMinuteForm(MinuteForm form, MinuteSeries& series, QByteArrayView payload,
                                  const SeriesContext& context);
 
 // The label of a minute bar: "YYYY<sep>MM<sep>DD hh:mm" (UTC) for times after
