@@ -1,6 +1,7 @@
 #include "client_session.h"
 
 #include "core/codec/byte_scrambler.h"
+#include "core/link/protocol_numbers.h"
 #include "core/link/reply_frame.h"
 #include "core/link/reply_payload.h"
 
@@ -23,38 +24,6 @@ constexpr int kFirstPopupDelayMs = 3000;
 constexpr qint64 kReadChunk = 64 * 1024;
 // Live tails go out this often (real time) while their markets move.
 constexpr int kMarketPushMs = 1000;
-
-enum RequestCommand : uint8_t {
-    kDaySeriesCommand = 26,
-    kAllStockCommand = 27,
-    kKeepAliveCommand = 29,
-    kMinuteSeriesCommand = 30,
-    kRealTimeEnergyCommand = 31,
-    kBuySellCommand = 32,          // "Request BS" or "Request Synthesis"
-    kFuturesIndexCommand = 33,
-    kGainMoneyCommand = 34,
-    kGainPercentCommand = 35,
-    kSelectStockCommand = 36,      // "Request select stock" and after hours or real time
-    kOlderDaysCommand = 129,
-    kClearContentCommand = 255,
-};
-
-enum ReplyType : uint8_t {
-    kLoginAnswer = 0,
-    kHeartbeat = 5,
-    kRealTimeEnergy = 7,
-    kBuySellStates = 8,
-    kGainByAmount = 10,
-    kGainByRatio = 11,
-    kAlarmTexts = 29,
-    kSelectedStocks = 15,
-    kPickLists = 22,
-    kStockMessage = 240,
-    kPlainLine = 241,
-    kServerConfiguration = 253,
-    kStockStates = 254,
-    kRedirect = 255,
-};
 
 // Which selected-stock list a request 36 asks for: true real time, false
 // after hours, nothing when it names neither. The word comes in the
@@ -131,7 +100,7 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
 void ClientSession::redirect(quint16 port)
 {
     environment_.log->write("REDIRECT " + QByteArray::number(id_) + ' ' + QByteArray::number(port));
-    sendReply(kRedirect, redirectPayload(port));
+    sendReply(toByte(ReplyType::Redirect), redirectPayload(port));
     quiet_ = true;
     writer_.closeWhenFlushed();
 }
@@ -202,17 +171,17 @@ void ClientSession::handle(const Request& request)
     if (request.binary)
         return;   // settings block and visible rows: answered by later features
     switch (request.command) {
-    case kLoginCommand:
+    case toByte(RequestCommand::Login):
         handleLogin(request);
         break;
-    case kKeepAliveCommand:
+    case toByte(RequestCommand::KeepAlive):
         if (mayAnswer())
-            sendReply(kHeartbeat, heartbeatPayload());
+            sendReply(toByte(ReplyType::Heartbeat), heartbeatPayload());
         break;
-    case kDaySeriesCommand:
-    case kMinuteSeriesCommand:
-    case kOlderDaysCommand:
-    case kClearContentCommand:
+    case toByte(RequestCommand::DayChart):
+    case toByte(RequestCommand::MinuteChart):
+    case toByte(RequestCommand::EarlierDayBars):
+    case toByte(RequestCommand::ClearContent):
         handleMarketRequest(request);
         break;
     default:
@@ -230,32 +199,32 @@ void ClientSession::handleListRequest(const Request& request)
     const ServerLists& lists = *environment_.lists;
     const QByteArray& text = request.payload;
     switch (request.command) {
-    case kAllStockCommand:
+    case toByte(RequestCommand::AllStock):
         if (text.contains("AllStock"))
             sendStockTable();
         break;
-    case kRealTimeEnergyCommand:
-        sendReply(kRealTimeEnergy, lists.energyRanking(false));
+    case toByte(RequestCommand::RealtimeEnergy):
+        sendReply(toByte(ReplyType::EnergyReal), lists.energyRanking(false));
         break;
-    case kBuySellCommand:
+    case toByte(RequestCommand::BuySellList):
         if (text.contains("Request BS"))
-            sendReply(kBuySellStates, lists.buySellStates());
+            sendReply(toByte(ReplyType::BuySellStates), lists.buySellStates());
         else if (text.contains("Request Synthesis"))
-            sendReply(kPickLists, lists.pickLists());
+            sendReply(toByte(ReplyType::PickListsFromBs), lists.pickLists());
         break;
-    case kFuturesIndexCommand:
+    case toByte(RequestCommand::FuturesIndex):
         for (const ListReply& reply : lists.futuresTables())
             sendReply(reply.type, reply.payload);
         break;
-    case kGainMoneyCommand:
-        sendReply(kGainByAmount, lists.gainRanking(false));
+    case toByte(RequestCommand::GainMoneyList):
+        sendReply(toByte(ReplyType::GainMoney), lists.gainRanking(false));
         break;
-    case kGainPercentCommand:
-        sendReply(kGainByRatio, lists.gainRanking(true));
+    case toByte(RequestCommand::GainPercentList):
+        sendReply(toByte(ReplyType::GainPercent), lists.gainRanking(true));
         break;
-    case kSelectStockCommand:
+    case toByte(RequestCommand::SelectStock):
         if (const auto realTime = selectionIsRealTime(text))
-            sendReply(kSelectedStocks, lists.selectedStocks(*realTime));
+            sendReply(toByte(ReplyType::SelectedStocks), lists.selectedStocks(*realTime));
         break;
     default:
         break;
@@ -272,7 +241,7 @@ void ClientSession::logFeed(const FeedAnswer& answer)
 // series asked for, which then gets live tails while its market trades.
 void ClientSession::handleMarketRequest(const Request& request)
 {
-    if (request.command == kClearContentCommand) {
+    if (request.command == toByte(RequestCommand::ClearContent)) {
         logFeed(feed_.clearContent(request.payload));
         if (!feed_.hasSubscriptions())
             marketTimer_.stop();
@@ -282,9 +251,9 @@ void ClientSession::handleMarketRequest(const Request& request)
         return;
     const SimSeconds now = environment_.clock->now();
     FeedAnswer answer;
-    if (request.command == kDaySeriesCommand)
+    if (request.command == toByte(RequestCommand::DayChart))
         answer = feed_.dayRequest(request.payload, now);
-    else if (request.command == kMinuteSeriesCommand)
+    else if (request.command == toByte(RequestCommand::MinuteChart))
         answer = feed_.minuteRequest(request.payload, now);
     else
         answer = feed_.historyRequest(request.payload, now);
@@ -321,7 +290,7 @@ void ClientSession::sendStockTable()
                             + " records=" + QByteArray::number(records));
     for (const StockTableReply& part : table)
         sendReply(part.type, part.payload);
-    sendReply(kStockStates, environment_.lists->stockStates());
+    sendReply(toByte(ReplyType::StockStates), environment_.lists->stockStates());
     if (listsPushed_)
         return;
     listsPushed_ = true;
@@ -339,10 +308,10 @@ void ClientSession::handleLogin(const Request& request)
     if (!mayAnswer())
         return;
     if (!check.accepted) {
-        sendReply(kLoginAnswer, loginRefusedPayload(content_));
+        sendReply(toByte(ReplyType::LoginAnswer), loginRefusedPayload(content_));
         return;
     }
-    sendReply(kLoginAnswer, loginAcceptedPayload(content_, environment_.lists->watchListSection()));
+    sendReply(toByte(ReplyType::LoginAnswer), loginAcceptedPayload(content_, environment_.lists->watchListSection()));
     loginAnswered_ = true;
     sendConfiguration();
     if (options_.silentAfterLogin)
@@ -354,10 +323,10 @@ void ClientSession::handleLogin(const Request& request)
 
 void ClientSession::sendConfiguration()
 {
-    sendReply(kServerConfiguration, loginNoticePayload(content_));
-    sendReply(kServerConfiguration, helpItemsPayload(content_));
-    sendReply(kServerConfiguration, keyTablePayload(content_));
-    sendReply(kServerConfiguration, classListsPayload(content_));
+    sendReply(toByte(ReplyType::ServerConfig), loginNoticePayload(content_));
+    sendReply(toByte(ReplyType::ServerConfig), helpItemsPayload(content_));
+    sendReply(toByte(ReplyType::ServerConfig), keyTablePayload(content_));
+    sendReply(toByte(ReplyType::ServerConfig), classListsPayload(content_));
 }
 
 // A signal about a stock the terminal knows (the first Shanghai A share or
@@ -374,13 +343,13 @@ void ClientSession::sendPopups()
                                                                : &universe.instruments().front();
     if (stock != nullptr) {
         environment_.log->write("POPUP " + QByteArray::number(id_) + " 240");
-        sendReply(kStockMessage, popupStockMessagePayload(content_, *stock));
+        sendReply(toByte(ReplyType::PopupStockMessage), popupStockMessagePayload(content_, *stock));
     }
     environment_.log->write("POPUP " + QByteArray::number(id_) + " 241");
-    sendReply(kPlainLine, popupLinePayload(content_));
+    sendReply(toByte(ReplyType::PopupLine), popupLinePayload(content_));
     if (stock != nullptr) {
         environment_.log->write("POPUP " + QByteArray::number(id_) + " 29");
-        sendReply(kAlarmTexts, popupAlarmsPayload(content_, *stock));
+        sendReply(toByte(ReplyType::AlarmTexts), popupAlarmsPayload(content_, *stock));
     }
     if (options_.popupIntervalSeconds > 0)
         popupTimer_.start(options_.popupIntervalSeconds * 1000);

@@ -1,5 +1,7 @@
 #include "market_feed.h"
 
+#include "core/link/protocol_numbers.h"
+
 #include "day_bar_payloads.h"
 #include "minute_bar_payloads.h"
 #include "request_log.h"
@@ -135,19 +137,19 @@ std::vector<FeedReply> MarketFeed::dayLoad(DaySubscription& subscription, SimSec
 
     switch (options_.dayLoad) {
     case DayLoadForm::Binary:
-        return {{kDayBarsReply, binaryDayForm(instrument, window)},
-                {kDayEnergyReply, dayEnergyList(instrument, window)},
-                {kProfitReply, profitMessage(instrument, profit)}};
+        return {{toByte(ReplyType::DayBars), binaryDayForm(instrument, window)},
+                {toByte(ReplyType::DayEnergy), dayEnergyList(instrument, window)},
+                {toByte(ReplyType::DayProfit), profitMessage(instrument, profit)}};
     case DayLoadForm::Letter:
-        return {{kDayUpdateReply, dayUpdatePayload(kDayFullLetter, letterDayForm(instrument, window,
+        return {{toByte(ReplyType::DayUpdates), dayUpdatePayload(kDayFullLetter, letterDayForm(instrument, window,
                                                                                  static_cast<int>(count), 0))},
-                {kDayEnergyReply, dayEnergyList(instrument, window)},
-                {kDayUpdateReply, dayUpdatePayload(kDayProfitTagged, taggedProfitForm(instrument, profit))}};
+                {toByte(ReplyType::DayEnergy), dayEnergyList(instrument, window)},
+                {toByte(ReplyType::DayUpdates), dayUpdatePayload(kDayProfitTagged, taggedProfitForm(instrument, profit))}};
     case DayLoadForm::Tagged:
         break;
     }
-    return {{kDayUpdateReply, dayUpdatePayload(kDayFullTagged, taggedDayForm(instrument, window))},
-            {kDayUpdateReply, dayUpdatePayload(kDayProfitTagged, taggedProfitForm(instrument, profit))}};
+    return {{toByte(ReplyType::DayUpdates), dayUpdatePayload(kDayFullTagged, taggedDayForm(instrument, window))},
+            {toByte(ReplyType::DayUpdates), dayUpdatePayload(kDayProfitTagged, taggedProfitForm(instrument, profit))}};
 }
 
 FeedAnswer MarketFeed::historyRequest(QByteArrayView text, SimSeconds now)
@@ -176,7 +178,7 @@ FeedAnswer MarketFeed::historyRequest(QByteArrayView text, SimSeconds now)
     const QByteArray payload = options_.dayHistory == DayHistoryForm::Comma
                                    ? dayUpdatePayload(kDayOlderComma, commaDayForm(instrument, page))
                                    : dayUpdatePayload(kDayOlderTagged, taggedDayForm(instrument, page));
-    return FeedAnswer{{{kDayUpdateReply, payload}}, "HISTORY",
+    return FeedAnswer{{{toByte(ReplyType::DayUpdates), payload}}, "HISTORY",
                       prefix + " bars=" + QByteArray::number(static_cast<qsizetype>(page.size()))};
 }
 
@@ -218,9 +220,9 @@ std::vector<FeedReply> MarketFeed::minuteLoad(MinuteSubscription& subscription, 
     const size_t n = series.bars.size();
     subscription.currentSent = n >= 2 ? series.bars[n - 2].time : 0;
     const bool second = secondPage(subscription.period);
-    return {{second ? kSecondMinuteBarsReply : kMinuteBarsReply,
+    return {{second ? toByte(ReplyType::SecondMinuteBars) : toByte(ReplyType::MinuteBars),
              minuteFullForm(instrument, subscription.period, series.bars)},
-            {second ? kSecondMinuteSignalsReply : kMinuteSignalsReply,
+            {second ? toByte(ReplyType::SecondMinuteSignals) : toByte(ReplyType::MinuteSignals),
              minuteSignalList(instrument, subscription.period, series.bars)}};
 }
 
@@ -256,15 +258,15 @@ std::vector<FeedReply> MarketFeed::poll(SimSeconds now)
         if (latest.time == subscription.latestSent) {
             switch (options_.dayLoad) {
             case DayLoadForm::Binary:
-                out.push_back({kDayTailReply, dayTailForm(instrument, latest, placeholder)});
+                out.push_back({toByte(ReplyType::DayTail), dayTailForm(instrument, latest, placeholder)});
                 break;
             case DayLoadForm::Letter:
-                out.push_back({kDayUpdateReply,
+                out.push_back({toByte(ReplyType::DayUpdates),
                                dayUpdatePayload(kDayUpdateLetter, letterDayForm(instrument, tail, subscription.barsHeld,
                                                                                 subscription.barsHeld - 2))});
                 break;
             case DayLoadForm::Tagged:
-                out.push_back({kDayUpdateReply, dayUpdatePayload(kDayLatestTagged, taggedDayForm(instrument, tail))});
+                out.push_back({toByte(ReplyType::DayUpdates), dayUpdatePayload(kDayLatestTagged, taggedDayForm(instrument, tail))});
                 break;
             }
             continue;
@@ -278,15 +280,15 @@ std::vector<FeedReply> MarketFeed::poll(SimSeconds now)
             const DayBar& previous = series.bars[n - 3];
             const std::array<DayBar, 2> previousTail{previous, placeholder};
             out.push_back(options_.dayLoad == DayLoadForm::Binary
-                              ? FeedReply{kDayTailReply, dayTailForm(instrument, previous, placeholder)}
-                              : FeedReply{kDayUpdateReply,
+                              ? FeedReply{toByte(ReplyType::DayTail), dayTailForm(instrument, previous, placeholder)}
+                              : FeedReply{toByte(ReplyType::DayUpdates),
                                           dayUpdatePayload(kDayLatestTagged, taggedDayForm(instrument, previousTail))});
-            out.push_back({kDayUpdateReply, dayUpdatePayload(kDayLatestTagged, taggedDayForm(instrument, tail))});
+            out.push_back({toByte(ReplyType::DayUpdates), dayUpdatePayload(kDayLatestTagged, taggedDayForm(instrument, tail))});
             const size_t count = std::min<size_t>(n, kDayLoadBars + 1);
             const ProfitFigures profit = market_.profit(instrument, std::span(series.bars).last(count));
             out.push_back(options_.dayLoad == DayLoadForm::Binary
-                              ? FeedReply{kProfitReply, profitMessage(instrument, profit)}
-                              : FeedReply{kDayUpdateReply,
+                              ? FeedReply{toByte(ReplyType::DayProfit), profitMessage(instrument, profit)}
+                              : FeedReply{toByte(ReplyType::DayUpdates),
                                           dayUpdatePayload(kDayProfitTagged, taggedProfitForm(instrument, profit))});
             subscription.latestSent = latest.time;
             ++subscription.barsHeld;
@@ -307,7 +309,7 @@ std::vector<FeedReply> MarketFeed::poll(SimSeconds now)
         if (n < 3) {
             continue;
         }
-        const uint8_t tailType = secondPage(subscription.period) ? kSecondMinuteTailReply : kMinuteTailReply;
+        const uint8_t tailType = secondPage(subscription.period) ? toByte(ReplyType::SecondMinuteTail) : toByte(ReplyType::MinuteTail);
         const std::span<const MinuteBar> bars(series.bars);
         if (bars[n - 2].time == subscription.currentSent) {
             out.push_back({tailType, minuteTailForm(instrument, subscription.period, bars.last(2))});

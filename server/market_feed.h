@@ -21,20 +21,6 @@
 
 namespace qdx {
 
-enum MarketReplyType : uint8_t {
-    kDayBarsReply = 2,
-    kProfitReply = 9,
-    kDayEnergyReply = 14,
-    kMinuteBarsReply = 16,
-    kSecondMinuteBarsReply = 17,
-    kMinuteSignalsReply = 18,
-    kSecondMinuteSignalsReply = 19,
-    kDayTailReply = 105,
-    kMinuteTailReply = 106,
-    kSecondMinuteTailReply = 107,
-    kDayUpdateReply = 109,
-};
-
 struct FeedOptions {
     DayLoadForm dayLoad = DayLoadForm::Binary;
     DayHistoryForm dayHistory = DayHistoryForm::Tagged;

@@ -1,5 +1,7 @@
 #include "request_log.h"
 
+#include "core/link/protocol_numbers.h"
+
 #include <cstdio>
 
 namespace qdx {
@@ -27,7 +29,7 @@ QByteArray requestLogLine(int session, const Request& request)
     const QByteArray head = QByteArray::number(session) + ' ' + QByteArray::number(request.command) + ' ';
     if (request.binary)
         return "REQB " + head + QByteArray::number(request.payload.size());
-    if (request.command == kLoginCommand) {
+    if (request.command == toByte(RequestCommand::Login)) {
         // Everything after the first ',' is the password; without a ',' the
         // whole payload may be one.
         const qsizetype comma = request.payload.indexOf(',');

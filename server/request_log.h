@@ -17,8 +17,6 @@
 
 namespace qdx {
 
-inline constexpr uint8_t kLoginCommand = 24;
-
 QByteArray escapeLogText(QByteArrayView bytes);
 
 // The REQ or REQB line of a request; a login shows "***" for its password.

@@ -1,5 +1,7 @@
 #include "server_lists.h"
 
+#include "core/link/protocol_numbers.h"
+
 #include "seeded_random.h"
 
 #include <QDateTime>
@@ -10,19 +12,6 @@
 namespace qdx {
 
 namespace {
-
-// Reply types of the lists.
-enum ListReplyType : uint8_t {
-    kEnergyDayReply = 4,
-    kUserPickReply = 26,
-    kConditionSearchReply = 27,
-    kClassListsReply = 30,
-    kRollingReply = 104,
-    kSubTypedReply = 200,
-    kFuturesSynthesisReply = 23,
-    kFuturesContractReply = 24,
-    kFuturesHistoryReply = 25,
-};
 
 // Streams of the seed, one per list, so lists never shift each other.
 enum Stream : quint64 {
@@ -638,19 +627,19 @@ QByteArray ServerLists::exchanges() const
 
 std::vector<ListReply> ServerLists::afterStockTable() const
 {
-    std::vector<ListReply> replies{{kEnergyDayReply, energyRanking(true)}};
+    std::vector<ListReply> replies{{toByte(ReplyType::EnergyDay), energyRanking(true)}};
     for (int number = 0; number < kUserPickLists; ++number)
-        replies.push_back({kUserPickReply, userPickList(number)});
-    replies.push_back({kConditionSearchReply, conditionSearchResults()});
-    replies.push_back({kRollingReply, rollingMessage(0)});
-    replies.push_back({kRollingReply, rollingMessage(1)});
+        replies.push_back({toByte(ReplyType::UserPickList), userPickList(number)});
+    replies.push_back({toByte(ReplyType::ConditionSearchResults), conditionSearchResults()});
+    replies.push_back({toByte(ReplyType::RollingMessage), rollingMessage(0)});
+    replies.push_back({toByte(ReplyType::RollingMessage), rollingMessage(1)});
     if (!universe_.taiwan())
-        replies.push_back({kClassListsReply, classLists()});
+        replies.push_back({toByte(ReplyType::ClassLists), classLists()});
     for (int number = 0; number < kCommonStockLists; ++number)
-        replies.push_back({kSubTypedReply, commonStockList(number)});
+        replies.push_back({toByte(ReplyType::SubTypedList), commonStockList(number)});
     if (!universe_.taiwan()) {
-        replies.push_back({kSubTypedReply, spotMarketNames()});
-        replies.push_back({kSubTypedReply, exchanges()});
+        replies.push_back({toByte(ReplyType::SubTypedList), spotMarketNames()});
+        replies.push_back({toByte(ReplyType::SubTypedList), exchanges()});
     }
     return replies;
 }
@@ -659,10 +648,10 @@ std::vector<ListReply> ServerLists::futuresTables() const
 {
     if (!universe_.taiwan())
         return {};
-    std::vector<ListReply> replies{{kFuturesSynthesisReply, futuresSynthesis()}};
+    std::vector<ListReply> replies{{toByte(ReplyType::FuturesSynthesis), futuresSynthesis()}};
     for (int slot = 1; slot <= 4; ++slot) {
-        replies.push_back({kFuturesContractReply, futuresContract(slot)});
-        replies.push_back({kFuturesHistoryReply, futuresHistory(slot)});
+        replies.push_back({toByte(ReplyType::FuturesContract), futuresContract(slot)});
+        replies.push_back({toByte(ReplyType::FuturesHistory), futuresHistory(slot)});
     }
     return replies;
 }

@@ -1,5 +1,7 @@
 #include "stock_table_replies.h"
 
+#include "core/link/protocol_numbers.h"
+
 namespace qdx {
 
 namespace {
@@ -72,16 +74,16 @@ std::vector<StockTableReply> stockTableReplies(const InstrumentUniverse& univers
 
     switch (form) {
     case StockTableForm::Long:
-        return multiPart(kStockTableLongReply, records, kLongSeparator);
+        return multiPart(toByte(ReplyType::StockTableLong), records, kLongSeparator);
     case StockTableForm::Short:
-        return multiPart(kStockTableShortReply, records, kShortSeparator);
+        return multiPart(toByte(ReplyType::StockTableShort), records, kShortSeparator);
     case StockTableForm::Legacy:
         break;
     }
     QByteArray text;
     for (const QByteArray& record : records)
         text += record + kLegacyTerminator;
-    return {{kStockTableLegacyReply, text}};
+    return {{toByte(ReplyType::StockTableLegacy), text}};
 }
 
 } // namespace qdx

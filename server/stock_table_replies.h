@@ -18,10 +18,6 @@ namespace qdx {
 
 enum class StockTableForm { Short, Long, Legacy };
 
-inline constexpr uint8_t kStockTableLegacyReply = 3;
-inline constexpr uint8_t kStockTableShortReply = 237;
-inline constexpr uint8_t kStockTableLongReply = 238;
-
 // The fewest parts a multi-part table is sent in.
 inline constexpr int kMinStockTableParts = 4;
 // Largest text of one part. Even incompressible, it compresses to at most

@@ -1,9 +1,12 @@
 // qdx-terminal: fixes the build row, the region and the script, guards against
-// a second instance, builds the main window and runs the event loop.
+// a second instance, builds the link, the session and the main window and
+// runs the event loop.
 #include "gui/app/main_window.h"
 #include "gui/app/prompter.h"
 #include "gui/app/url_opener.h"
 #include "core/config/command_line.h"
+#include "core/link/data_link.h"
+#include "core/session/market_session.h"
 #include "core/config/single_instance.h"
 #include "core/settings/startup_settings.h"
 #include "core/settings/c_register.h"
@@ -95,7 +98,11 @@ int main(int argc, char** argv)
     startupProblems << report.problems;
 
     DesktopUrlOpener urlOpener;
-    TFormMainAP window(config, options, prompter, urlOpener, webEnginePaneFactory());
+    // The link talks to the server; the session owns what the server sends.
+    DataLink link(config, loadScrambleKeys(config.appKey()));
+    MarketSession session(config, loadScrambleKeys(config.appKey()));
+    session.listenTo(link);
+    TFormMainAP window(config, options, prompter, urlOpener, link, session, webEnginePaneFactory());
     QObject::connect(&guard, &SingleInstanceGuard::raiseRequested, &window,
                      &TFormMainAP::bringToFront);
     UnixSignalWatcher signalWatcher;

@@ -27,6 +27,7 @@ TEST(OfflineOrder, TaiwanLoadsEverythingIncludingFutures)
         "#-1",
         "LoginMsgURL0.dat#253/0",
         "LoginMsgURL1.dat#253/1",
+        "LoginMsgURL4.dat#253/4",
         "UserStock.dat#0",
         "SNameNew.dat|StockName.dat#238",
         "StockState.dat#254",
@@ -70,6 +71,30 @@ TEST(OfflineOrder, ChinaUsesItsNamesAndHasNoFutures)
     ASSERT_NE(states, order.end());
     EXPECT_EQ(states->fileNames, QStringList{"ChinaC_StockState.dat"});
     EXPECT_EQ(order.size(), offlineLoadOrder(Region::Taiwan).size() - 9);
+}
+
+// The binary table from version 1.21 on; before it, and without a readable
+// version, the legacy text table.
+TEST(OfflineOrder, StockTableFileFollowsTheStoredVersion)
+{
+    const struct {
+        std::optional<QString> version;
+        Region region;
+        const char* file;
+    } cases[] = {
+        {QStringLiteral("2.2196"), Region::Taiwan, "SNameNew.dat"},
+        {QStringLiteral("1.21"), Region::Taiwan, "SNameNew.dat"},
+        {QStringLiteral("1.3"), Region::Taiwan, "SNameNew.dat"},
+        {QStringLiteral("1.20"), Region::Taiwan, "StockName.dat"},
+        {QStringLiteral("1.08"), Region::China, "C_StockName.dat"},
+        {QStringLiteral("3.0292"), Region::China, "ChinaSNameNew.dat"},
+        {QStringLiteral("new"), Region::Taiwan, "StockName.dat"},
+        {std::nullopt, Region::Taiwan, "StockName.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version.value_or("(none)").toStdString());
+        EXPECT_EQ(offlineStockTableFile(c.version, c.region).toStdString(), c.file);
+    }
 }
 
 TEST(OfflineOrder, Texts)

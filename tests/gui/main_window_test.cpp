@@ -1,11 +1,15 @@
 // The main window offscreen: menus, minimum size, the login flow with its
 // agreement and account checks, and what is saved on close.
 #include "gui/app/main_window.h"
+#include "terminal_parts.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/app/url_opener.h"
 #include "gui/dialogs/password_dialog.h"
 #include "core/link/data_link.h"
 #include "gui/lists/list_table_window.h"
+#include "gui/app/message_popup.h"
+#include "gui/app/scrolling_text_strip.h"
+#include "gui/workspace/client_window.h"
 #include "core/session/market_session.h"
 #include "core/settings/c_register.h"
 #include "core/config/clock.h"
@@ -19,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTableWidget>
@@ -79,7 +84,9 @@ private Q_SLOTS:
             setCurrentTextMode(mode);
             config_ = makeConfig();
             RecordingPrompter prompter;
-            TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+            TerminalParts windowParts(config_);
+            TFormMainAP window(config_, StartOptions{}, prompter, opener_,
+                               windowParts.link, windowParts.session);
             QStringList visible;
             for (QAction* a : window.menuBar()->actions())
                 if (a->isVisible())
@@ -96,7 +103,8 @@ private Q_SLOTS:
     {
         config_ = makeConfig();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         window.setWindowState(Qt::WindowNoState);
         window.resize(100, 100);
         QCOMPARE(window.minimumSize(), QSize(600, 390));
@@ -107,7 +115,8 @@ private Q_SLOTS:
     {
         config_ = makeConfig();
         RecordingPrompter prompter;   // no handler: the agreement is declined
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         window.show();
         window.startDeferredChain();
         QTRY_VERIFY(!window.isVisible());
@@ -122,7 +131,8 @@ private Q_SLOTS:
         RecordingPrompter prompter;
         prompter.dialogHandlers << fillLogin("a.b", "pw") << fillLogin("a b", "pw")
                                 << fillLogin("demo_user-1", "pw");
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         QSignalSpy accepted(&window, &TFormMainAP::loginAccepted);
         window.show();
         window.startDeferredChain();
@@ -149,7 +159,8 @@ private Q_SLOTS:
             shownNotice = dialog.findChild<QPlainTextEdit*>("MemoMsg")->toPlainText();
             return int(QDialog::Rejected);
         };
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         window.show();
         window.startDeferredChain();
         QTRY_VERIFY(!window.isVisible());
@@ -161,7 +172,8 @@ private Q_SLOTS:
         config_ = makeConfig();
         C_REGISTER::writeOneText(config_.appKey(), "Contract", "1");
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         window.show();
         window.startDeferredChain();
         QTRY_VERIFY(!window.isVisible());
@@ -173,7 +185,9 @@ private Q_SLOTS:
         config_ = makeConfig();
         {
             RecordingPrompter prompter;
-            TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+            TerminalParts windowParts(config_);
+            TFormMainAP window(config_, StartOptions{}, prompter, opener_,
+                               windowParts.link, windowParts.session);
             window.setWindowState(Qt::WindowNoState);
             window.resize(800, 600);
             window.show();
@@ -183,7 +197,8 @@ private Q_SLOTS:
                  std::optional<QString>("wsNormal"));
         QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "Width"), std::optional<QString>("800"));
         RecordingPrompter prompter;
-        TFormMainAP again(config_, StartOptions{}, prompter, opener_);
+        TerminalParts againParts(config_);
+        TFormMainAP again(config_, StartOptions{}, prompter, opener_, againParts.link, againParts.session);
         QVERIFY(!again.isMaximized());
         QCOMPARE(again.size(), QSize(800, 600));
     }
@@ -192,7 +207,8 @@ private Q_SLOTS:
     {
         config_ = makeConfig();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         QAction* item = window.action(MenuAction::SaveInfo);
         prompter.answers << Answer::No << Answer::Yes;
         item->trigger();   // on, but the answer is No
@@ -213,14 +229,15 @@ private Q_SLOTS:
         config_.region = Region::Taiwan;
         config_.workDir = dir_.path();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         QVERIFY(window.action(MenuAction::BuyList)->isVisible());
         // A two-stock table in the long form: kind,market,class,decimals,code,name.
-        window.marketSession()->applyReply(238, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
-        QCOMPARE(window.marketSession()->stockTable().count(), 2);
+        windowParts.session.applyReply(ReplyType::StockTableLong, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
+        QCOMPARE(windowParts.session.stockTable().count(), 2);
         // Only buy records (sign > 0) of known stocks are listed.
-        window.marketSession()->applyReply(
-            8, "1,2330,N,10050,10100,9900,10000;0,2317,M,1,2,3,4;1,9999,X,1,2,3,4;");
+        windowParts.session.applyReply(
+            ReplyType::BuySellStates, "1,2330,N,10050,10100,9900,10000;0,2317,M,1,2,3,4;1,9999,X,1,2,3,4;");
         window.action(MenuAction::BuyList)->trigger();
         QVERIFY(window.listWindow() && window.listWindow()->isVisible());
         QCOMPARE(window.listWindow()->rowCount(), 1);
@@ -228,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(grid->item(0, 1)->text(), QString("TSMC"));
         QCOMPARE(grid->item(0, 2)->text(), QString("100.50"));
         // A newer list replaces the one on show.
-        window.marketSession()->applyReply(8, "1,2330,N,10050,10100,9900,10000;1,2317,M,1,2,3,4;");
+        windowParts.session.applyReply(ReplyType::BuySellStates, "1,2330,N,10050,10100,9900,10000;1,2317,M,1,2,3,4;");
         QCOMPARE(window.listWindow()->rowCount(), 2);
     }
 
@@ -238,20 +255,22 @@ private Q_SLOTS:
         RecordingPrompter prompter;
         ManualClock clock;
         clock.setExchangeDate(QDate(2026, 3, 18));
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_, {}, clock);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session, {},
+                           clock);
         // A key table naming the daily page, as the server sends it.
         const QByteArray table = "3;RBS_BROWSERPOPUP http://127.0.0.1:8080/popup;";
-        Q_EMIT window.dataLink()->mainReply(253, table);
+        windowParts.session.applyReply(ReplyType::ServerConfig, table);
         QTRY_COMPARE(prompter.modalDialogs.count("TOKBottomDlgShowMsg"), 1);
         QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "PopupMsgDate"),
                  std::optional<QString>("2026/03/18"));
         // The same day again: not shown.
-        Q_EMIT window.dataLink()->mainReply(253, table);
+        windowParts.session.applyReply(ReplyType::ServerConfig, table);
         QTest::qWait(300);
         QCOMPARE(prompter.modalDialogs.count("TOKBottomDlgShowMsg"), 1);
         // After midnight at the exchange it comes once more.
         clock.setExchangeDate(QDate(2026, 3, 19));
-        Q_EMIT window.dataLink()->mainReply(253, table);
+        windowParts.session.applyReply(ReplyType::ServerConfig, table);
         QTRY_COMPARE(prompter.modalDialogs.count("TOKBottomDlgShowMsg"), 2);
         QCOMPARE(C_REGISTER::readOneText(config_.appKey(), "PopupMsgDate"),
                  std::optional<QString>("2026/03/19"));
@@ -263,7 +282,8 @@ private Q_SLOTS:
         C_REGISTER::writeOneText(config_.appKey(), "ActiveWindows", "3");
         RecordingPrompter prompter;
         prompter.answers << Answer::No;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         // Asked while the window is built, before any login can bring the
         // instrument table that opens the windows.
         QCOMPARE(prompter.questions.size(), 1);
@@ -279,15 +299,16 @@ private Q_SLOTS:
         config_.region = Region::Taiwan;
         config_.workDir = dir_.path();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         window.show();
-        window.marketSession()->applyReply(238, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
+        windowParts.session.applyReply(ReplyType::StockTableLong, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
         QTRY_COMPARE(window.workspaceWindows().size(), 1);
         TFormClient* client = window.workspaceWindows().first();
         QVERIFY(client->currentStock() == nullptr);
 
-        Q_EMIT window.dataLink()->mainReply(240, "RBDecision\x1b" "9999 unknown sell");
-        Q_EMIT window.dataLink()->mainReply(240, "RBDecision\x1b" "2317 HonHai buy");
+        windowParts.session.applyReply(ReplyType::PopupStockMessage, "RBDecision\x1b" "9999 unknown sell");
+        windowParts.session.applyReply(ReplyType::PopupStockMessage, "RBDecision\x1b" "2317 HonHai buy");
         TOKBottomDlgShowMsg* popup = window.messagePopup();
         QTRY_VERIFY(popup->isVisible());
         auto* jump = popup->findChild<QPushButton*>("BitBtnJump");
@@ -304,11 +325,12 @@ private Q_SLOTS:
     {
         config_ = makeConfig();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
-        Q_EMIT window.dataLink()->mainReply(240, "RBSDecision signal text");
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
+        windowParts.session.applyReply(ReplyType::PopupStockMessage, "RBSDecision signal text");
         TOKBottomDlgShowMsg* popup = window.messagePopup();
         QTRY_VERIFY(popup->isVisible());
-        Q_EMIT window.dataLink()->mainReply(241, "server notice");
+        windowParts.session.applyReply(ReplyType::PopupLine, "server notice");
         popup->findChild<QPushButton*>("BitBtnOK")->click();
         QTRY_VERIFY(popup->isVisible());
         auto* memo = popup->findChild<QPlainTextEdit*>("MemoMsg");
@@ -321,7 +343,8 @@ private Q_SLOTS:
         config_ = makeConfig();
         C_REGISTER::writeOneText(config_.appKey(), "Contract", "1");
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         window.show();
         TOKBottomDlgShowMsg* popup = window.messagePopup();
         bool loginWasInFront = false;
@@ -340,7 +363,7 @@ private Q_SLOTS:
                 QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000);
             return int(QDialog::Rejected);
         };
-        Q_EMIT window.dataLink()->loginRefused("account refused");
+        Q_EMIT windowParts.link.loginRefused("account refused");
         QTRY_VERIFY(popup->isVisible());
         QTRY_COMPARE(prompter.modalDialogs, QStringList{"TPasswordDlg"});
         QVERIFY(loginWasInFront);
@@ -356,7 +379,8 @@ private Q_SLOTS:
         config_.region = Region::Taiwan;
         config_.workDir = dir_.path();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         for (MenuAction id : {MenuAction::HideToolsBar, MenuAction::HideFuncBar,
                               MenuAction::WeightIndexTop, MenuAction::UserStock,
                               MenuAction::WindowStandard, MenuAction::FuturesSynthesis,
@@ -380,10 +404,10 @@ private Q_SLOTS:
     {
         config_ = makeConfig();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         opener_.opened.clear();
-        Q_EMIT window.dataLink()->mainReply(
-            253, "1;Guide www.example.com/help?a=1;Site https://site.example/;Local localhost:8080/x;"
+        windowParts.session.applyReply(ReplyType::ServerConfig, "1;Guide www.example.com/help?a=1;Site https://site.example/;Local localhost:8080/x;"
                  "Script javascript:alert(1);Disk file:///etc/passwd;");
         QStringList captions;
         for (QAction* action : window.serverHelpActions())
@@ -412,10 +436,11 @@ private Q_SLOTS:
         config_ = defaultAppConfig(brandVariantFor(VariantRow::RBFuturesSpot), TextMode(mode));
         config_.workDir = dir_.path();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         QVERIFY2(window.windowTitle().startsWith(title), qPrintable(window.windowTitle()));
         // The login notice of the server must not bring the other script back.
-        Q_EMIT window.dataLink()->mainReply(253, "0;notice");
+        windowParts.session.applyReply(ReplyType::ServerConfig, "0;notice");
         QVERIFY2(window.windowTitle().startsWith(title), qPrintable(window.windowTitle()));
     }
 
@@ -426,12 +451,13 @@ private Q_SLOTS:
             config_.region = Region::Taiwan;
             config_.workDir = dir_.path();
             RecordingPrompter prompter;
-            TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+            TerminalParts windowParts(config_);
+            TFormMainAP window(config_, StartOptions{}, prompter, opener_,
+                               windowParts.link, windowParts.session);
             window.show();
             opener_.opened.clear();
-            Q_EMIT window.dataLink()->mainReply(
-                253, "3;" + config_.brandCode().toLatin1() + "_ROLLMSGMEMBER http://127.0.0.1:8080/member;");
-            window.marketSession()->applyReply(238, "1,1,0,96,0,0,2,2330,TSMC");
+            windowParts.session.applyReply(ReplyType::ServerConfig, "3;" + config_.brandCode().toLatin1() + "_ROLLMSGMEMBER http://127.0.0.1:8080/member;");
+            windowParts.session.applyReply(ReplyType::StockTableLong, "1,1,0,96,0,0,2,2330,TSMC");
             QTRY_COMPARE(window.workspaceWindows().size(), 1);
             QWidget* panel = window.findChild<QWidget*>("MessagePanel1");
             QTest::mouseClick(panel, Qt::LeftButton);
@@ -452,11 +478,12 @@ private Q_SLOTS:
         config_.region = Region::Taiwan;
         config_.workDir = dir_.path();
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         window.setWindowState(Qt::WindowNoState);
         window.resize(900, 700);
         window.show();
-        window.marketSession()->applyReply(238, "1,1,0,96,0,0,2,2330,TSMC");
+        windowParts.session.applyReply(ReplyType::StockTableLong, "1,1,0,96,0,0,2,2330,TSMC");
         QTRY_COMPARE(window.workspaceWindows().size(), 1);
         window.openWorkspaceWindow();
         window.action(MenuAction::BuyList)->trigger();
@@ -479,12 +506,75 @@ private Q_SLOTS:
         QCOMPARE(prompter.messages.last().text, QString("所有功能画面已还原到萤幕中心"));
     }
 
+    void loginNoticeIsStoredAndResetsTheCaption()
+    {
+        config_ = makeConfig();
+        RecordingPrompter prompter;
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
+        // Application title (product title, a space, a one-space half), two
+        // spaces, the version label and the version.
+        const QString caption = QStringLiteral("期现货决策交易终端    版号:") + config_.version;
+        QCOMPARE(window.windowTitle(), caption);
+        window.setWindowTitle(QStringLiteral("changed"));
+        windowParts.session.applyReply(ReplyType::ServerConfig, "0;" + QByteArray("notice text"));
+        QCOMPARE(window.windowTitle(), caption);
+        QCOMPARE(C_REGISTER::readOneText(config_.commonKey(), "ChinaLoginMemoContent"),
+                 std::optional<QString>("notice text"));
+    }
+
+    void sessionValuesReachTheirWidgets()
+    {
+        config_ = makeConfig();
+        RecordingPrompter prompter;
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
+        MarketSession& session = windowParts.session;
+        session.applyReply(ReplyType::PopupLine, "a plain line");
+        QVERIFY(window.messagePopup()->lines().contains("a plain line"));
+
+        session.applyReply(ReplyType::RollingMessage, "1;second panel");
+        auto* second = window.findChild<ScrollingTextStrip*>("MessagePanel1");
+        QCOMPARE(second->text(), QString("second panel"));
+
+        // Minute profit data and the end of the connection reach the workspace windows.
+        window.setStockTableLoaded(true, 1);
+        QCOMPARE(window.workspaceWindows().size(), 1);
+        TFormClient* client = window.workspaceWindows().first();
+        const int before = client->dataMessagesReceived();
+        session.applyReply(ReplyType::SubTypedList, "10;2330,1;");
+        QCOMPARE(client->dataMessagesReceived(), before + 1);
+        Q_EMIT windowParts.link.connectionGone();
+        QCOMPARE(client->dataMessagesReceived(), before + 2);
+        QCOMPARE(window.findChild<QProgressBar*>("StatusProgress")->value(), 0);
+    }
+
+    void stockStatesRefreshTheConditionSearchList()
+    {
+        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
+        config_.region = Region::Taiwan;
+        config_.workDir = dir_.path();
+        RecordingPrompter prompter;
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
+        MarketSession& session = windowParts.session;
+        session.applyReply(ReplyType::StockTableLong, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
+        session.applyReply(ReplyType::ConditionSearchResults, "2330;");
+        window.action(MenuAction::UserDefinePick)->trigger();
+        QVERIFY(window.listWindow() && window.listWindow()->isVisible());
+        auto* grid = window.listWindow()->findChild<QTableWidget*>("StringGridList");
+        QCOMPARE(grid->item(0, 2)->text(), QString());
+        session.applyReply(ReplyType::StockStates, "12330;");
+        QCOMPARE(grid->item(0, 2)->text(), QString("参考买进"));
+    }
+
     void trendPanelNeedsHeightAndAnOpenSwitch()
     {
         config_ = makeConfig();
         C_REGISTER::writeOneText(config_.appKey(), "WeightIndexClose", "0");
         RecordingPrompter prompter;
-        TFormMainAP window(config_, StartOptions{}, prompter, opener_);
+        TerminalParts windowParts(config_);
+        TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         window.setWindowState(Qt::WindowNoState);
         window.show();
         QWidget* trend = window.findChild<QWidget*>("PanelTrend");

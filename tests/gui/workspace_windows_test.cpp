@@ -3,6 +3,7 @@
 // floats maximised on the second one, and a data message from the link
 // reaching only the window and component the data router names.
 #include "gui/app/main_window.h"
+#include "terminal_parts.h"
 #include "gui/app/message_popup.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/app/url_opener.h"
@@ -79,7 +80,8 @@ private Q_SLOTS:
     void fiveWindowsAtMostWithTheLowestFreeTag()
     {
         AppConfig config = makeConfig();
-        TFormMainAP window(config, StartOptions{}, prompter_, opener_);
+        TerminalParts windowParts(config);
+        TFormMainAP window(config, StartOptions{}, prompter_, opener_, windowParts.link, windowParts.session);
         QVERIFY(window.openWorkspaceWindow() == nullptr);   // no instrument table yet
         window.setStockTableLoaded(true, 42);
         QCOMPARE(tags(window), QList<int>{0});              // the remembered one
@@ -100,7 +102,8 @@ private Q_SLOTS:
     {
         AppConfig config = makeConfig();
         C_REGISTER::writeOneText(config.appKey(), "ActiveWindows", "3");
-        TFormMainAP window(config, StartOptions{}, prompter_, opener_);
+        TerminalParts windowParts(config);
+        TFormMainAP window(config, StartOptions{}, prompter_, opener_, windowParts.link, windowParts.session);
         window.setStockTableLoaded(true, 1);
         QCOMPARE(tags(window), (QList<int>{0, 1, 2}));
     }
@@ -181,7 +184,8 @@ private Q_SLOTS:
             QSKIP("the offscreen platform was not given two screens");
         AppConfig config = makeConfig();
         config.multiMonitor = true;
-        TFormMainAP window(config, StartOptions{}, prompter_, opener_);
+        TerminalParts windowParts(config);
+        TFormMainAP window(config, StartOptions{}, prompter_, opener_, windowParts.link, windowParts.session);
         window.show();
         window.setStockTableLoaded(true, 1);
         window.openWorkspaceWindow();

@@ -1,6 +1,7 @@
 // What a session answers to chart requests and what it pushes as the
 // simulated market moves.
 #include "day_bar_payloads.h"
+#include "core/link/protocol_numbers.h"
 #include "market_feed.h"
 
 #include <QtEndian>
@@ -27,7 +28,7 @@ std::vector<int> formsOf(const std::vector<FeedReply>& replies)
 {
     std::vector<int> forms;
     for (const FeedReply& reply : replies)
-        forms.push_back(reply.type == kDayUpdateReply ? static_cast<uint8_t>(reply.payload[0]) : 0);
+        forms.push_back(reply.type == toByte(ReplyType::DayUpdates) ? static_cast<uint8_t>(reply.payload[0]) : 0);
     return forms;
 }
 

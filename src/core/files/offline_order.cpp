@@ -4,32 +4,20 @@
 #include "core/files/cache_names.h"
 #include "core/files/futures_tables.h"
 #include "core/files/user_pick_lists.h"
+#include "core/link/protocol_numbers.h"
 #include "core/text/text_mode.h"
+
+#include <cmath>
 
 namespace qdx {
 
 namespace {
 
-// Reply types of the cached payloads.
-constexpr int kReplyWatchLists = 0;
-constexpr int kReplyStockTable = 238;
-constexpr int kReplyEnergyDay = 4;
-constexpr int kReplyEnergyReal = 7;
-constexpr int kReplyBuySell = 8;
-constexpr int kReplyGainMoney = 10;
-constexpr int kReplyGainPercent = 11;
-constexpr int kReplySelectStock = 15;
-constexpr int kReplyPickFromBs = 22;
-constexpr int kReplyFuturesSynthesis = 23;
-constexpr int kReplyFuturesContract = 24;
-constexpr int kReplyFuturesHistory = 25;
-constexpr int kReplyUserPick = 26;
-constexpr int kReplyConditionSearch = 27;
-constexpr int kReplyRolling = 104;
-constexpr int kReplyServerConfig = 253;
-constexpr int kReplyStockStates = 254;
+constexpr int reply(ReplyType type) { return toByte(type); }
 
-constexpr int kOfflineServerConfigSubTypes[] = {0, 1};
+// Server configuration sub-types kept for offline use: the login notice, the
+// help menu and the industry classes (which give the stock table its groups).
+constexpr int kOfflineServerConfigSubTypes[] = {0, 1, 4};
 
 // The binary stock table file (76-byte records) the stock table writes.
 QString binaryStockTableName(Region region)
@@ -37,7 +25,21 @@ QString binaryStockTableName(Region region)
     return region == Region::Taiwan ? QStringLiteral("SNameNew.dat") : QStringLiteral("ChinaSNameNew.dat");
 }
 
+// The stored version from which on the stock table is kept as the binary
+// file; versions compare as decimal numbers (2.2196 is after 1.21).
+constexpr double kBinaryStockTableVersion = 1.21;
+
 } // namespace
+
+QString offlineStockTableFile(const std::optional<QString>& storedVersion, Region region)
+{
+    bool ok = false;
+    const double version = storedVersion ? storedVersion->trimmed().toDouble(&ok) : 0.0;
+    // The epsilon keeps 1.21 itself from falling below the threshold in binary.
+    if (ok && std::isfinite(version) && version >= kBinaryStockTableVersion - 1e-9)
+        return binaryStockTableName(region);
+    return dataFileName(DataFile::StockName, region);
+}
 
 QList<OfflineLoadEntry> offlineLoadOrder(Region region)
 {
@@ -49,31 +51,31 @@ QList<OfflineLoadEntry> offlineLoadOrder(Region region)
 
     add(OfflineStep::ShowOfflineStatus, {}, -1);
     for (const int subType : kOfflineServerConfigSubTypes)
-        add(OfflineStep::ServerConfig, {*loginMsgUrlFileName(subType, region)}, kReplyServerConfig, subType);
-    add(OfflineStep::WatchLists, {file(DataFile::UserStock)}, kReplyWatchLists);
-    add(OfflineStep::StockTable, {binaryStockTableName(region), file(DataFile::StockName)}, kReplyStockTable);
-    add(OfflineStep::StockStates, {file(DataFile::StockState)}, kReplyStockStates);
-    add(OfflineStep::BuySellStates, {file(DataFile::BuySellStock)}, kReplyBuySell);
-    add(OfflineStep::GainMoney, {file(DataFile::GainMoney)}, kReplyGainMoney);
-    add(OfflineStep::GainPercent, {file(DataFile::GainPercent)}, kReplyGainPercent);
-    add(OfflineStep::EnergyDay, {file(DataFile::EnergyDay)}, kReplyEnergyDay);
-    add(OfflineStep::EnergyReal, {file(DataFile::EnergyReal)}, kReplyEnergyReal);
-    add(OfflineStep::SelectStockEnd, {file(DataFile::SelectStockEnd)}, kReplySelectStock);
-    add(OfflineStep::SelectStockReal, {file(DataFile::SelectStockReal)}, kReplySelectStock);
-    add(OfflineStep::PickListsFromBs, {file(DataFile::PickStockFromBS)}, kReplyPickFromBs);
+        add(OfflineStep::ServerConfig, {*loginMsgUrlFileName(subType, region)}, reply(ReplyType::ServerConfig), subType);
+    add(OfflineStep::WatchLists, {file(DataFile::UserStock)}, reply(ReplyType::LoginAnswer));
+    add(OfflineStep::StockTable, {binaryStockTableName(region), file(DataFile::StockName)}, reply(ReplyType::StockTableLong));
+    add(OfflineStep::StockStates, {file(DataFile::StockState)}, reply(ReplyType::StockStates));
+    add(OfflineStep::BuySellStates, {file(DataFile::BuySellStock)}, reply(ReplyType::BuySellStates));
+    add(OfflineStep::GainMoney, {file(DataFile::GainMoney)}, reply(ReplyType::GainMoney));
+    add(OfflineStep::GainPercent, {file(DataFile::GainPercent)}, reply(ReplyType::GainPercent));
+    add(OfflineStep::EnergyDay, {file(DataFile::EnergyDay)}, reply(ReplyType::EnergyDay));
+    add(OfflineStep::EnergyReal, {file(DataFile::EnergyReal)}, reply(ReplyType::EnergyReal));
+    add(OfflineStep::SelectStockEnd, {file(DataFile::SelectStockEnd)}, reply(ReplyType::SelectedStocks));
+    add(OfflineStep::SelectStockReal, {file(DataFile::SelectStockReal)}, reply(ReplyType::SelectedStocks));
+    add(OfflineStep::PickListsFromBs, {file(DataFile::PickStockFromBS)}, reply(ReplyType::PickListsFromBs));
     for (int n = 0; n < kUserPickListCount; ++n)
-        add(OfflineStep::UserPickList, {*userPickListFileName(n, region)}, kReplyUserPick, n);
-    add(OfflineStep::ConditionSearch, {conditionSearchFileName(region)}, kReplyConditionSearch);
-    add(OfflineStep::RollWeightMessage, {rollingMessageFileName(RollingSlot::Weight, region)}, kReplyRolling);
-    add(OfflineStep::RollMessage, {rollingMessageFileName(RollingSlot::Other, region)}, kReplyRolling);
+        add(OfflineStep::UserPickList, {*userPickListFileName(n, region)}, reply(ReplyType::UserPickList), n);
+    add(OfflineStep::ConditionSearch, {conditionSearchFileName(region)}, reply(ReplyType::ConditionSearchResults));
+    add(OfflineStep::RollWeightMessage, {rollingMessageFileName(RollingSlot::Weight, region)}, reply(ReplyType::RollingMessage));
+    add(OfflineStep::RollMessage, {rollingMessageFileName(RollingSlot::Other, region)}, reply(ReplyType::RollingMessage));
     if (region == Region::Taiwan) {
-        add(OfflineStep::FuturesSynthesis, {file(DataFile::FuturesSynthesis)}, kReplyFuturesSynthesis, 0);
+        add(OfflineStep::FuturesSynthesis, {file(DataFile::FuturesSynthesis)}, reply(ReplyType::FuturesSynthesis), 0);
         for (size_t i = 0; i < kFuturesContracts.size(); ++i)
             add(OfflineStep::FuturesContract, {*futuresEachFileName(kFuturesContracts[i], region)},
-                kReplyFuturesContract, static_cast<int>(i) + 1);
+                reply(ReplyType::FuturesContract), static_cast<int>(i) + 1);
         for (size_t i = 0; i < kFuturesContracts.size(); ++i)
             add(OfflineStep::FuturesHistory, {*futuresHistoryFileName(kFuturesContracts[i], region)},
-                kReplyFuturesHistory, static_cast<int>(i) + 1);
+                reply(ReplyType::FuturesHistory), static_cast<int>(i) + 1);
     }
     add(OfflineStep::RedrawTrend, {}, -1);
     return order;

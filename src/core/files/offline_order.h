@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qdx {
 
@@ -38,17 +39,22 @@ enum class OfflineStep {
 struct OfflineLoadEntry {
     OfflineStep step = OfflineStep::ShowOfflineStatus;
     QStringList fileNames;   // names in the work directory; empty for steps without a file
-    int replyType = -1;      // the reply whose payload the file holds; -1 without a file
+    int replyType = -1;      // the reply (ReplyType) whose payload the file holds; -1 without a file
     int number = -1;         // sub-type, list number or futures slot where the step has one
 };
 
-// The order for a region. Server configuration: sub-types 0 (login notice)
-// and 1 (help menu) only. The key table (3) is not reloaded: it would set the
-// server domains and service addresses from a file; the industry classes (4)
-// are not part of the offline load. The stock table entry lists the binary
-// table first and the legacy text table ("StockName.dat", reply type 3)
-// second; the stock table loader picks one by the stored server version.
+// The order for a region. Server configuration: sub-types 0 (login notice),
+// 1 (help menu) and 4 (industry classes, read before the stock table so its
+// records get their groups). The key table (3) is not reloaded: it would set
+// the server domains and service addresses from a file. The stock table entry
+// lists the binary table first and the legacy text table ("StockName.dat",
+// reply type 3) second; offlineStockTableFile picks the one to read.
 QList<OfflineLoadEntry> offlineLoadOrder(Region region);
+
+// The stock table file offline mode reads: the binary table when the stored
+// version (the settings value "Version") is 1.21 or later, otherwise, and
+// when no readable version is stored, the legacy text table.
+QString offlineStockTableFile(const std::optional<QString>& storedVersion, Region region);
 
 // Texts of the offline mode and of the "save for offline" switch.
 QString offlineModeStatusText();

@@ -75,18 +75,18 @@ void addPickSections(ServerListTable& out, const Builder& b, const PickListsFrom
 
 } // namespace
 
-int replyTypeOf(ServerList list)
+ReplyType replyTypeOf(ServerList list)
 {
     switch (list) {
-    case ServerList::EnergyDay: return 4;
-    case ServerList::EnergyReal: return 7;
+    case ServerList::EnergyDay: return ReplyType::EnergyDay;
+    case ServerList::EnergyReal: return ReplyType::EnergyReal;
     case ServerList::BuyList:
-    case ServerList::SellList: return 8;
-    case ServerList::GainMoney: return 10;
-    case ServerList::GainPercent: return 11;
-    case ServerList::SelectedStocks: return 15;
-    case ServerList::ConditionSearch: return 27;
-    default: return 22;
+    case ServerList::SellList: return ReplyType::BuySellStates;
+    case ServerList::GainMoney: return ReplyType::GainMoney;
+    case ServerList::GainPercent: return ReplyType::GainPercent;
+    case ServerList::SelectedStocks: return ReplyType::SelectedStocks;
+    case ServerList::ConditionSearch: return ReplyType::ConditionSearchResults;
+    default: return ReplyType::PickListsFromBs;
     }
 }
 

@@ -4,6 +4,7 @@
 // record whose code is unknown is skipped), the code shown with its market
 // label in the China region and the name taken from the stock record.
 #include "core/config/region.h"
+#include "core/link/protocol_numbers.h"
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -43,6 +44,6 @@ ServerListTable buildServerListTable(ServerList list, QByteArrayView payload,
                                      const StockTable& table, Region region);
 
 // The reply type that carries a list.
-int replyTypeOf(ServerList list);
+ReplyType replyTypeOf(ServerList list);
 
 } // namespace qdx

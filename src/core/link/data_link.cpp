@@ -379,14 +379,14 @@ void DataLink::handleFrame(const ReplyFrame& frame)
         return;
     }
     ++counters_.framesDispatched;
-    switch (frame.type) {
-    case 0:
+    switch (replyTypeOfByte(frame.type)) {
+    case ReplyType::LoginAnswer:
         handleLoginAnswer(*payload);
         return;
-    case 5:
+    case ReplyType::Heartbeat:
         watchdog_.onHeartbeat();
         return;
-    case 255:
+    case ReplyType::Redirect:
         handleRedirect(*payload);
         return;
     default:

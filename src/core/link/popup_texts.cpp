@@ -1,32 +1,27 @@
 #include "core/link/popup_texts.h"
 
+#include "core/link/protocol_numbers.h"
 #include "core/text/code_page.h"
 
 namespace qdx {
-
-namespace {
-constexpr uint8_t kStockMessageReply = 240;
-constexpr uint8_t kPlainLineReply = 241;
-constexpr uint8_t kAlarmReply = 29;
-} // namespace
 
 std::optional<PopupTexts> parsePopupTexts(uint8_t replyType, QByteArrayView payload,
                                           Region region, QByteArrayView decisionTag)
 {
     const CodePage page = codePageFor(region);
     PopupTexts result;
-    switch (replyType) {
-    case kStockMessageReply:
+    switch (replyTypeOfByte(replyType)) {
+    case ReplyType::PopupStockMessage:
         if (decisionTag.isEmpty() || !payload.startsWith(decisionTag))
             return std::nullopt;
         result.kind = PopupKind::StockMessage;
         result.texts.append(decodeCodePage(payload.sliced(decisionTag.size()), page));
         return result;
-    case kPlainLineReply:
+    case ReplyType::PopupLine:
         result.kind = PopupKind::PlainLine;
         result.texts.append(decodeCodePage(payload, page));
         return result;
-    case kAlarmReply: {
+    case ReplyType::AlarmTexts: {
         result.kind = PopupKind::Alarm;
         qsizetype start = 0;
         while (start < payload.size() && result.texts.size() < kMaxPopupTexts) {

@@ -1,5 +1,7 @@
 #include "core/link/reply_payload.h"
 
+#include "core/link/protocol_numbers.h"
+
 #include "core/codec/lzo_compressor.h"
 #include "core/codec/zlib_codec.h"
 
@@ -9,7 +11,12 @@ namespace qdx {
 
 bool replyTypeIsCompressed(uint8_t type)
 {
-    return !(type == 5 || type == 6 || type == 12 || type == 255);
+    switch (replyTypeOfByte(type)) {
+    case ReplyType::Heartbeat: case ReplyType::Empty6: case ReplyType::Empty12: case ReplyType::Redirect:
+        return false;
+    default:
+        return true;
+    }
 }
 
 std::optional<QByteArray> expandReplyPayload(uint8_t type, QByteArrayView payload,

@@ -1,5 +1,7 @@
 #include "core/link/reply_route.h"
 
+#include "core/link/protocol_numbers.h"
+
 namespace qdx {
 
 ReplyRoute routeForReply(uint8_t type)
@@ -11,29 +13,35 @@ ReplyRoute routeForReply(uint8_t type)
                  std::optional<W> secondMessage = {}) {
         return ReplyRoute{ReplyDestination::Workspace, message, tag, second, secondMessage};
     };
-    switch (type) {
-    case 0: case 3: case 4: case 5: case 7: case 8: case 10: case 11: case 13: case 15:
-    case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30:
-    case 104: case 200: case 237: case 238: case 239: case 240: case 241: case 252:
-    case 253: case 254: case 255:
+    using R = ReplyType;
+    switch (replyTypeOfByte(type)) {
+    case R::LoginAnswer: case R::StockTableLegacy: case R::EnergyDay: case R::Heartbeat:
+    case R::EnergyReal: case R::BuySellStates: case R::GainMoney: case R::GainPercent:
+    case R::MarketTrend: case R::SelectedStocks: case R::PickListsFromBs:
+    case R::FuturesSynthesis: case R::FuturesContract: case R::FuturesHistory:
+    case R::UserPickList: case R::ConditionSearchResults: case R::ConditionSearchSetup:
+    case R::AlarmTexts: case R::ClassLists: case R::RollingMessage: case R::SubTypedList:
+    case R::StockTableShort: case R::StockTableLong: case R::ProviderList:
+    case R::PopupStockMessage: case R::PopupLine: case R::ConditionSearchItems:
+    case R::ServerConfig: case R::StockStates: case R::Redirect:
         return main();
-    case 1: return ws(W::Data, T::StockMessages);
-    case 2: return ws(W::Data, T::DayChart);
-    case 9: return ws(W::DataProfit);
-    case 14: return ws(W::DataDayEnergy);
-    case 16: return ws(W::Data, T::MinuteChart1, T::MinuteChart2);
-    case 17: return ws(W::Data, T::MinuteChart2);
-    case 18: return ws(W::DataMinuteSignals, {}, {}, W::DataMinuteSignals2);
-    case 19: return ws(W::DataMinuteSignals2);
-    case 20: return ws(W::Data, T::TickChart);
-    case 21: return ws(W::Data, T::QuoteBoard);
-    case 105: return ws(W::Data, T::DayTail);
-    case 106: return ws(W::Data, T::MinuteTail1, T::MinuteTail2);
-    case 107: return ws(W::Data, T::MinuteTail2);
-    case 108: return ws(W::Data, T::SmallTickChart);
-    case 109: return ws(W::Data, T::DayUpdates);
-    case 110: return ws(W::Data, T::QuoteUpdates);
-    case 111: return ws(W::Data, T::FlashChart);
+    case R::StockMessages: return ws(W::Data, T::StockMessages);
+    case R::DayBars: return ws(W::Data, T::DayChart);
+    case R::DayProfit: return ws(W::DataProfit);
+    case R::DayEnergy: return ws(W::DataDayEnergy);
+    case R::MinuteBars: return ws(W::Data, T::MinuteChart1, T::MinuteChart2);
+    case R::SecondMinuteBars: return ws(W::Data, T::MinuteChart2);
+    case R::MinuteSignals: return ws(W::DataMinuteSignals, {}, {}, W::DataMinuteSignals2);
+    case R::SecondMinuteSignals: return ws(W::DataMinuteSignals2);
+    case R::Ticks: return ws(W::Data, T::TickChart);
+    case R::Quotes: return ws(W::Data, T::QuoteBoard);
+    case R::DayTail: return ws(W::Data, T::DayTail);
+    case R::MinuteTail: return ws(W::Data, T::MinuteTail1, T::MinuteTail2);
+    case R::SecondMinuteTail: return ws(W::Data, T::MinuteTail2);
+    case R::SmallTickChart: return ws(W::Data, T::SmallTickChart);
+    case R::DayUpdates: return ws(W::Data, T::DayUpdates);
+    case R::QuoteUpdates: return ws(W::Data, T::QuoteUpdates);
+    case R::Transactions: return ws(W::Data, T::FlashChart);
     default:
         return ReplyRoute{};   // 6, 12 and unknown types are consumed and ignored
     }

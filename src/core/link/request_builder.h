@@ -3,6 +3,7 @@
 // separators are ';' and ','; text that comes from the user (the account) is
 // restricted at input so it cannot carry them.
 #include "core/config/app_config.h"
+#include "core/link/protocol_numbers.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,32 +13,6 @@
 #include <optional>
 
 namespace qdx {
-
-enum class RequestCommand : uint8_t {
-    UserSettings = 1,       // binary
-    VisibleRows = 2,        // binary
-    Login = 24,
-    WatchListGroup = 25,
-    DayChart = 26,
-    AllStock = 27,
-    KeepAlive = 29,
-    MinuteChart = 30,
-    RealtimeEnergy = 31,
-    BuySellList = 32,       // also the synthesis list
-    FuturesIndex = 33,
-    GainMoneyList = 34,
-    GainPercentList = 35,
-    SelectStock = 36,
-    StockMessages = 37,
-    TickChart = 38,
-    QuoteBoard = 39,
-    SmallTickChart = 40,
-    FlashChart = 41,
-    TradingPeriod = 42,
-    EarlierDayBars = 129,
-    ConditionSearch = 254,
-    ClearContent = 255,
-};
 
 // "<version>;" and, in the futures-spot edition, "FuturesEdition;".
 QByteArray keepAliveRequest(const QString& version, bool futuresSpot);

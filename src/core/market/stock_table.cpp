@@ -100,4 +100,10 @@ void StockTable::setSignalState(int position, uint8_t state)
         records_[std::size_t(position)].signalState = state;
 }
 
+void StockTable::setClassGroupNo(int position, uint8_t group)
+{
+    if (position >= 0 && position < count())
+        records_[std::size_t(position)].classGroupNo = group;
+}
+
 } // namespace qdx

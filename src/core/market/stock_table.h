@@ -55,6 +55,7 @@ public:
     void sortRunsByCode();
     void markLoaded() { loaded_ = true; }
     void setSignalState(int position, uint8_t state);
+    void setClassGroupNo(int position, uint8_t group);
 
     // The multi-part reply being received: a later part is accepted only as
     // the next part of the same table.

@@ -1,5 +1,7 @@
 #include "core/market/stock_table_reply.h"
 
+#include "core/market/industry_groups.h"
+
 #include "core/market/stock_kind.h"
 #include "core/market/stock_record_fields.h"
 #include "core/market/stock_table.h"
@@ -26,19 +28,6 @@ RecordOutcome addShortRecord(StockTable& table, QByteArrayView text)
         return RecordOutcome::Blank;
     const auto record = parseCodeFirstRecord(text);
     return record && table.append(*record) ? RecordOutcome::Added : RecordOutcome::Skipped;
-}
-
-// 1-based index of the first group whose text begins class text classNo; 0 none.
-uint8_t classGroupOf(int classNo, const StockLoadOptions& options)
-{
-    if (classNo < 1 || classNo > options.classTexts.size())
-        return 0;
-    const QByteArray& classText = options.classTexts.at(classNo - 1);
-    const qsizetype groups = std::min<qsizetype>(options.groupTexts.size(), 255);
-    for (qsizetype i = 0; i < groups; ++i)
-        if (classText.startsWith(options.groupTexts.at(i)))
-            return static_cast<uint8_t>(i + 1);
-    return 0;
 }
 
 // kind,market,classNo,decimals,raw code,name
@@ -96,7 +85,7 @@ RecordOutcome addLongRecord(StockTable& table, QByteArrayView text, const StockL
     } else {
         record.setName(nameField);
     }
-    record.classGroupNo = classGroupOf(*classNo, options);
+    record.classGroupNo = classGroupOf(*classNo, options.classTexts, options.groupTexts);
     return table.append(record) ? RecordOutcome::Added : RecordOutcome::Skipped;
 }
 

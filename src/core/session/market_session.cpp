@@ -4,19 +4,23 @@
 #include "core/files/cache_file.h"
 #include "core/files/cache_names.h"
 #include "core/files/offline_order.h"
-#include "core/files/rolling_messages.h"
 #include "core/files/selected_stocks.h"
-#include "core/market/stock_state_list.h"
 #include "core/files/user_pick_lists.h"
-#include "core/market/watch_list_section.h"
+#include "core/link/data_link.h"
+#include "core/market/industry_groups.h"
 #include "core/market/legacy_stock_table.h"
+#include "core/market/spot_market_names.h"
+#include "core/market/stock_state_list.h"
 #include "core/market/stock_states.h"
 #include "core/market/stock_table_file.h"
 #include "core/market/stock_table_reply.h"
 #include "core/market/sub_typed_list.h"
+#include "core/market/watch_list_section.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/provider_list.h"
+#include "core/text/code_page.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 namespace qdx {
 
@@ -31,16 +35,56 @@ QByteArray firstField(const QByteArray& payload)
     return end < 0 ? QByteArray() : payload.left(end);
 }
 
+// Server configuration sub-types kept for offline use.
+bool cachedServerConfig(int subType)
+{
+    return subType == 0 || subType == 1 || subType == 4;
+}
+
+QList<QByteArray> codesOf(const QList<IndustryClass>& classes)
+{
+    QList<QByteArray> codes;
+    codes.reserve(classes.size());
+    for (const IndustryClass& c : classes)
+        codes.append(c.code);
+    return codes;
+}
+
 } // namespace
 
 MarketSession::MarketSession(AppConfig& config, const ScrambleKeys& keys, QObject* parent)
-    : QObject(parent), config_(config), keys_(keys)
+    : QObject(parent), config_(config), keys_(keys), serverConfig_(config)
 {
+    connect(&serverConfig_, &ServerConfigOwner::classListsChanged, this, &MarketSession::applyClassLists);
+    connect(&serverConfig_, &ServerConfigOwner::keyTableChanged, this,
+            [this](const ServerKeyTable& table) { notice_.setNotice(table.notice); });
 }
 
-void MarketSession::applyReply(int type, const QByteArray& payload)
+void MarketSession::listenTo(DataLink& link)
+{
+    connect(&link, &DataLink::mainReply, this, [this](int type, const QByteArray& payload) {
+        if (type >= 0 && type <= 0xFF)
+            applyReply(replyTypeOfByte(static_cast<uint8_t>(type)), payload);
+    });
+    connect(&link, &DataLink::loginAccepted, this, &MarketSession::applyLoginAnswer);
+    connect(&link, &DataLink::connectionGone, this, &MarketSession::onConnectionGone);
+}
+
+void MarketSession::applyReply(ReplyType type, const QByteArray& payload)
 {
     apply(type, payload, false);
+}
+
+void MarketSession::applyLoginAnswer(const LoginAnswer& answer)
+{
+    if (!answer.accepted)
+        return;
+    loggedIn_ = true;
+    loginTime_ = now_();
+    afterHours_ = answer.afterHours;
+    notice_.setLoggedIn(true);
+    notice_.setConnected(true);
+    applyWatchLists(answer.watchListSection, false);
 }
 
 void MarketSession::applyWatchListSection(const QByteArray& section)
@@ -48,105 +92,218 @@ void MarketSession::applyWatchListSection(const QByteArray& section)
     applyWatchLists(section, false);
 }
 
-QString MarketSession::cacheNameFor(int type, const QByteArray& payload) const
+void MarketSession::onConnectionGone()
 {
-    const Region region = config_.region;
-    switch (type) {
-    case 3: return dataFileName(DataFile::StockName, region);
-    case 4: return dataFileName(DataFile::EnergyDay, region);
-    case 7: return dataFileName(DataFile::EnergyReal, region);
-    case 8: return dataFileName(DataFile::BuySellStock, region);
-    case 10: return dataFileName(DataFile::GainMoney, region);
-    case 11: return dataFileName(DataFile::GainPercent, region);
-    case 15:
-        return dataFileName(isRealTimeSelection(payload) ? DataFile::SelectStockReal : DataFile::SelectStockEnd,
-                            region);
-    case 22: return dataFileName(DataFile::PickStockFromBS, region);
-    case 23: return dataFileName(DataFile::FuturesSynthesis, region);
-    case 24: return futuresEachFileName(firstField(payload), region).value_or(QString());
-    case 25: return futuresHistoryFileName(firstField(payload), region).value_or(QString());
-    case 26: {
-        const auto list = parseUserPickList(payload);
-        return list ? userPickListFileName(list->number, region).value_or(QString()) : QString();
-    }
-    case 27: return conditionSearchFileName(region);
-    case 104: {
-        const auto message = parseRollingMessage(payload);
-        return message ? rollingMessageFileName(message->slot, region) : QString();
-    }
-    case 253: return loginMsgUrlFileName(firstField(payload).toInt(), region).value_or(QString());
-    default: return {};
-    }
+    loggedIn_ = false;
+    notice_.setLoggedIn(false);
+    notice_.setConnected(false);
+    Q_EMIT connectionLost();
 }
 
-void MarketSession::apply(int type, const QByteArray& payload, bool fromCache)
+StockLoadOptions MarketSession::loadOptions() const
 {
+    StockLoadOptions options = StockLoadOptions::from(config_);
+    options.classTexts = classTexts_;
+    options.groupTexts = groupTexts_;
+    return options;
+}
+
+void MarketSession::apply(ReplyType type, const QByteArray& payload, bool fromCache)
+{
+    using R = ReplyType;
     switch (type) {
-    case 3:
-    case 237:
-    case 238:
+    case R::StockTableLegacy:
+    case R::StockTableShort:
+    case R::StockTableLong:
         applyStockTable(type, payload, fromCache);
         return;
-    case 254:
+    case R::StockStates:
         applyStockStates(payload, fromCache);
         return;
-    case 200: {
-        const auto list = parseSubTypedList(payload);
-        if (!list)
-            return;
-        if (const auto* common = std::get_if<CommonStockListReply>(&*list)) {
-            if (commonLists_.apply(*common, table_, config_.region))
-                Q_EMIT commonListsChanged();
-        }
+    case R::SubTypedList:
+        applySubTypedList(payload);
         return;
-    }
-    case 253:
-        // Only the notice and the help menu are kept for offline use.
-        if (!fromCache && saving()) {
-            const int subType = firstField(payload).toInt();
-            if (subType == 0 || subType == 1)
-                saveCache(cacheNameFor(type, payload), payload);
-        }
-        if (fromCache)
-            Q_EMIT serverConfigCached(firstField(payload).toInt(), payload);
+    case R::ServerConfig:
+        applyServerConfig(payload, fromCache);
         return;
-    case 4: case 7: case 8: case 10: case 11: case 15: case 22: case 23: case 24: case 25:
-    case 26: case 27: case 30: case 104:
-        break;
+    case R::RollingMessage:
+        applyRolling(payload, fromCache);
+        return;
+    case R::FuturesContract:
+    case R::FuturesHistory:
+        applyFutures(type, payload, fromCache);
+        return;
+    case R::ProviderList:
+        writeProviderList(config_.appKey() + (config_.region == Region::Taiwan ? QStringLiteral("\\Provider")
+                                                                                 : QStringLiteral("\\ChinaProvider")),
+                          decodeCodePage(payload, codePageFor(config_.region)));
+        return;
+    case R::PopupStockMessage:
+    case R::PopupLine:
+    case R::AlarmTexts:
+        if (const auto texts = parsePopupTexts(toByte(type), payload, config_.region,
+                                               config_.decisionTag().toLatin1()))
+            Q_EMIT popupTexts(*texts);
+        return;
+    case R::EnergyDay: case R::EnergyReal: case R::BuySellStates: case R::GainMoney:
+    case R::GainPercent: case R::SelectedStocks: case R::PickListsFromBs:
+    case R::FuturesSynthesis: case R::UserPickList: case R::ConditionSearchResults:
+    case R::ClassLists:
+        applyList(type, payload, fromCache);
+        return;
     default:
         return;
     }
-    if (!fromCache && saving() && type != 30)
-        saveCache(cacheNameFor(type, payload), payload);
-    if (type == 15 && isRealTimeSelection(payload))
-        selectedRealTime_ = payload;
-    else
-        lists_.insert(type, payload);
-    if (type == 104) {
-        if (const auto message = parseRollingMessage(payload))
-            Q_EMIT rollingMessage(message->slot == RollingSlot::Weight ? 0 : 1, payload);
-        return;
-    }
-    Q_EMIT listChanged(type);
 }
 
-void MarketSession::applyStockTable(int type, const QByteArray& payload, bool fromCache)
+void MarketSession::applyList(ReplyType type, const QByteArray& payload, bool fromCache)
 {
-    StockLoadOptions options = StockLoadOptions::from(config_);
-    options.keepFileImage = saving() && type != 3;
+    const Region region = config_.region;
+    if (!fromCache && saving()) {
+        QString name;
+        switch (type) {
+        case ReplyType::EnergyDay: name = dataFileName(DataFile::EnergyDay, region); break;
+        case ReplyType::EnergyReal: name = dataFileName(DataFile::EnergyReal, region); break;
+        case ReplyType::BuySellStates: name = dataFileName(DataFile::BuySellStock, region); break;
+        case ReplyType::GainMoney: name = dataFileName(DataFile::GainMoney, region); break;
+        case ReplyType::GainPercent: name = dataFileName(DataFile::GainPercent, region); break;
+        case ReplyType::SelectedStocks:
+            name = dataFileName(isRealTimeSelection(payload) ? DataFile::SelectStockReal
+                                                             : DataFile::SelectStockEnd,
+                                region);
+            break;
+        case ReplyType::PickListsFromBs: name = dataFileName(DataFile::PickStockFromBS, region); break;
+        case ReplyType::FuturesSynthesis: name = dataFileName(DataFile::FuturesSynthesis, region); break;
+        case ReplyType::UserPickList:
+            if (const auto list = parseUserPickList(payload))
+                name = userPickListFileName(list->number, region).value_or(QString());
+            break;
+        case ReplyType::ConditionSearchResults: name = conditionSearchFileName(region); break;
+        default: break;   // class lists are not cached
+        }
+        saveCache(name, payload);
+    }
+    if (type == ReplyType::SelectedStocks && isRealTimeSelection(payload))
+        selectedRealTime_ = payload;
+    else
+        lists_.insert(toByte(type), payload);
+    Q_EMIT listChanged(toByte(type));
+}
+
+void MarketSession::applyFutures(ReplyType type, const QByteArray& payload, bool fromCache)
+{
+    // The contract code names the table; one that cannot name a file is not ours.
+    const QByteArray contract = firstField(payload).toUpper();
+    const auto name = type == ReplyType::FuturesContract ? futuresEachFileName(contract, config_.region)
+                                                         : futuresHistoryFileName(contract, config_.region);
+    if (!name)
+        return;
+    QMap<QByteArray, QByteArray>& tables = futures_[toByte(type)];
+    if (!tables.contains(contract) && tables.size() >= kMaxFuturesContracts)
+        return;
+    if (!fromCache && saving())
+        saveCache(*name, payload);
+    tables.insert(contract, payload);
+    Q_EMIT listChanged(toByte(type));
+}
+
+QByteArray MarketSession::futuresPayload(ReplyType type, const QByteArray& contract) const
+{
+    return futures_.value(toByte(type)).value(contract.toUpper());
+}
+
+QList<QByteArray> MarketSession::futuresContracts(ReplyType type) const
+{
+    return futures_.value(toByte(type)).keys();
+}
+
+void MarketSession::applyRolling(const QByteArray& payload, bool fromCache)
+{
+    const auto message = parseRollingMessage(payload);
+    if (!message)
+        return;   // another leading number: ignored and not saved
+    if (!fromCache && saving())
+        saveCache(rollingMessageFileName(message->slot, config_.region), payload);
+    lists_.insert(toByte(ReplyType::RollingMessage), payload);
+    Q_EMIT rollingMessage(message->slot, decodeCodePage(message->text, codePageFor(config_.region)));
+}
+
+void MarketSession::applyServerConfig(const QByteArray& payload, bool fromCache)
+{
+    const std::optional<int> subType = serverConfig_.apply(payload);
+    if (subType && !fromCache && saving() && cachedServerConfig(*subType))
+        saveCache(loginMsgUrlFileName(*subType, config_.region).value_or(QString()), payload);
+}
+
+void MarketSession::applyClassLists(const ClassLists& lists)
+{
+    groupTexts_ = codesOf(lists.general);
+    classTexts_ = codesOf(lists.detailed);
+    // Classes that arrive after the table still give its records their groups.
+    if (table_.count() > 0)
+        applyIndustryGroups(table_, classTexts_, groupTexts_);
+}
+
+void MarketSession::applySubTypedList(const QByteArray& payload)
+{
+    const auto list = parseSubTypedList(payload);
+    if (!list)
+        return;
+    if (const auto* common = std::get_if<CommonStockListReply>(&*list)) {
+        if (commonLists_.apply(*common, table_, config_.region))
+            Q_EMIT commonListsChanged();
+    } else if (const auto* names = std::get_if<SpotMarketNames>(&*list)) {
+        spotMarketNames_ = names->texts;
+        Q_EMIT spotMarketNamesChanged();
+    } else if (const auto* exchanges = std::get_if<ExchangeList>(&*list)) {
+        exchanges_ = exchanges->exchanges;
+        Q_EMIT exchangesChanged();
+    } else if (const auto* profit = std::get_if<MinuteProfitData>(&*list)) {
+        Q_EMIT minuteProfitData(profit->payload);
+    }
+}
+
+std::optional<QByteArray> MarketSession::spotMarketName(int market) const
+{
+    return qdx::spotMarketName(spotMarketNames_, market);
+}
+
+void MarketSession::applyStockTable(ReplyType type, const QByteArray& payload, bool fromCache)
+{
+    StockLoadOptions options = loadOptions();
+    const bool legacy = type == ReplyType::StockTableLegacy;
+    options.keepFileImage = saving() && !legacy;
     StockLoadResult result;
-    if (type == 3) {
+    if (legacy) {
         if (!fromCache && saving())
-            saveCache(cacheNameFor(3, payload), payload);
+            saveCache(dataFileName(DataFile::StockName, config_.region), payload);
         result = LoadLegacyStockTable(table_, &watchLists_, payload, options);
     } else {
-        result = LoadStockTableReply(table_, &watchLists_, payload, type == 237, options);
+        result = LoadStockTableReply(table_, &watchLists_, payload, type == ReplyType::StockTableShort, options);
     }
     if (!result.completed)
         return;
     // The decoded table is cached, not the parts it arrived in.
     if (!fromCache && saving() && !result.fileImage.isEmpty())
         saveCache(stockTableFileName(config_.region), result.fileImage);
+    stockTableCompleted();
+}
+
+void MarketSession::applyStockTableFile(const QByteArray& data)
+{
+    const StockLoadResult result = LoadStockTableFile(table_, &watchLists_, data, loadOptions());
+    if (!result.completed)
+        return;
+    applyIndustryGroups(table_, classTexts_, groupTexts_);
+    stockTableCompleted();
+}
+
+void MarketSession::stockTableCompleted()
+{
+    notice_.setStockTableComplete(true);
+    // The notice comes a few seconds after the first complete table online.
+    if (!config_.offline && !notice_.isRunning())
+        notice_.start();
     Q_EMIT stockTableLoaded(table_.count());
     Q_EMIT watchListsChanged();
 }
@@ -198,36 +355,33 @@ void MarketSession::loadOffline()
 {
     QElapsedTimer timer;
     timer.start();
+    const QString stockTableName =
+        offlineStockTableFile(AppSettings(config_.appKey(), keys_).version(), config_.region);
     for (const OfflineLoadEntry& entry : offlineLoadOrder(config_.region)) {
         if (entry.step == OfflineStep::ShowOfflineStatus) {
             Q_EMIT offlineStatus(offlineModeStatusText());
+            continue;
+        }
+        if (entry.step == OfflineStep::StockTable) {
+            // The stored version says which of the two table files is current.
+            const auto data = readCache(stockTableName);
+            if (!data)
+                continue;
+            if (stockTableName == stockTableFileName(config_.region))
+                applyStockTableFile(*data);
+            else
+                applyStockTable(ReplyType::StockTableLegacy, *data, true);
             continue;
         }
         for (const QString& name : entry.fileNames) {
             const auto data = readCache(name);
             if (!data)
                 continue;   // a missing file leaves its list empty, without a message
-            switch (entry.step) {
-            case OfflineStep::WatchLists:
+            if (entry.step == OfflineStep::WatchLists)
                 applyWatchLists(*data, true);
-                break;
-            case OfflineStep::StockTable:
-                if (name == stockTableFileName(config_.region)) {
-                    const StockLoadResult result = LoadStockTableFile(
-                        table_, &watchLists_, *data, StockLoadOptions::from(config_));
-                    if (result.completed) {
-                        Q_EMIT stockTableLoaded(table_.count());
-                        Q_EMIT watchListsChanged();
-                    }
-                } else {
-                    applyStockTable(3, *data, true);
-                }
-                break;
-            default:
-                apply(entry.replyType, *data, true);
-                break;
-            }
-            break;   // the first file found of a step is the one used
+            else if (entry.replyType >= 0 && entry.replyType <= 0xFF)
+                apply(replyTypeOfByte(static_cast<uint8_t>(entry.replyType)), *data, true);
+            break;
         }
     }
     qInfo("offline load finished in %lld ms", static_cast<long long>(timer.elapsed()));

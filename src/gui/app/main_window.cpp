@@ -11,6 +11,7 @@
 #include "gui/lists/list_table_window.h"
 #include "core/link/data_link.h"
 #include "core/session/market_session.h"
+#include "core/session/server_config_owner.h"
 #include "core/link/request_builder.h"
 #include "core/link/popup_texts.h"
 #include "core/link/server_config.h"
@@ -72,10 +73,11 @@ ServerList pickListFor(MenuAction id)
 } // namespace
 
 TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
-                         UrlOpener& urlOpener, WebPaneFactory webPanes, const Clock& clock,
-                         QWidget* parent)
+                         UrlOpener& urlOpener, DataLink& link, MarketSession& session,
+                         WebPaneFactory webPanes, const Clock& clock, QWidget* parent)
     : QMainWindow(parent), config_(config), options_(options), prompter_(prompter),
-      urlOpener_(urlOpener), clock_(clock), webPanes_(webPanes ? std::move(webPanes) : NullWebPane::factory())
+      urlOpener_(urlOpener), clock_(clock), link_(&link), session_(&session),
+      webPanes_(webPanes ? std::move(webPanes) : NullWebPane::factory())
 {
     setObjectName(QStringLiteral("TFormMainAP"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -95,26 +97,33 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     connect(&popupTimer_, &QTimer::timeout, this, &TFormMainAP::onPopupTimer);
     connect(popup_, &TOKBottomDlgShowMsg::queueCheckRequested, &popupTimer_,
             qOverload<>(&QTimer::start));
-    link_ = new DataLink(config_, loadScrambleKeys(config_.appKey()), this);
     connect(link_, &DataLink::statusPrefixChanged, this, &TFormMainAP::setStatusPrefix);
     connect(link_, &DataLink::statusTextChanged, this, &TFormMainAP::setStatusText);
     connect(link_, &DataLink::progressChanged, this, [this](int received, int total) {
         progress_->setRange(0, std::max(1, total));
         progress_->setValue(total > 0 ? std::max(1, received) : 0);
     });
-    connect(link_, &DataLink::mainReply, this, &TFormMainAP::onMainReply);
-    session_ = new MarketSession(config_, loadScrambleKeys(config_.appKey()), this);
-    connect(link_, &DataLink::loginAccepted, this, [this](const LoginAnswer& answer) {
-        session_->applyWatchListSection(answer.watchListSection);
-    });
     connect(session_, &MarketSession::stockTableLoaded, this, [this](int count) {
         qInfo("stock table loaded: %d records (%s)", count, config_.offline ? "offline" : "online");
         setStockTableLoaded(true, count);
     });
-    connect(session_, &MarketSession::rollingMessage, this,
-            [this](int, const QByteArray& payload) { applyRollingMessage(payload); });
-    connect(session_, &MarketSession::serverConfigCached, this,
-            [this](int, const QByteArray& payload) { applyServerConfig(payload); });
+    connect(session_, &MarketSession::rollingMessage, this, &TFormMainAP::applyRollingMessage);
+    connect(session_, &MarketSession::popupTexts, this, &TFormMainAP::applyPopupTexts);
+    const ServerConfigOwner& serverConfig = session_->serverConfig();
+    connect(&serverConfig, &ServerConfigOwner::loginNoticeChanged, this, &TFormMainAP::applyLoginNotice);
+    connect(&serverConfig, &ServerConfigOwner::helpMenuChanged, this,
+            [this](const HelpMenu& menu) { applyHelpMenu(menu.items); });
+    connect(&serverConfig, &ServerConfigOwner::keyTableChanged, this, &TFormMainAP::applyKeyTable);
+    connect(session_, &MarketSession::stockStatesChanged, this, &TFormMainAP::applyStockStates);
+    // Workspace windows show their common-list button by the lists there are
+    // (message 1059), both when a list arrives and when the connection ends.
+    connect(session_, &MarketSession::commonListsChanged, this,
+            [this] { tellWorkspaces(WindowMessage::ConnectionGone); });
+    connect(session_, &MarketSession::connectionLost, this, [this] {
+        progress_->setRange(0, 1);
+        progress_->setValue(0);
+        tellWorkspaces(WindowMessage::ConnectionGone);
+    });
     connect(session_, &MarketSession::offlineStatus, this, &TFormMainAP::setStatusPrefix);
     connect(session_, &MarketSession::newerVersionAvailable, this, [this](const QString& version) {
         popup_->addLine(textFor("目前網頁上已有更新版(%1),請至'主功能'選單內選擇'程式更新換版'",
@@ -126,6 +135,12 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
             [this](WindowMessage message, int tag, const QByteArray& payload) {
                 deliverWorkspaceData(workspaceWindows(), message, tag, payload);
             });
+    // Minute profit data comes inside a list reply; it goes to the minute
+    // profit page of every workspace window.
+    connect(session_, &MarketSession::minuteProfitData, this, [this](const QByteArray& payload) {
+        for (TFormClient* client : workspaceWindows())
+            client->receiveData(WindowMessage::Data, int(RoutingTag::MinuteProfit), payload);
+    });
     wirePopup();
     buildLoginFlow();
     guidePageAddress_ =
@@ -404,54 +419,31 @@ void TFormMainAP::applyWindowTitle()
     // Simplified mode shows it converted like every other caption.
     const QString product = config_.gbText() ? traditionalToSimplified(config_.variant.productTitle)
                                              : config_.variant.productTitle;
-    setWindowTitle(product + QStringLiteral("   ") + versionLabel() + config_.version);
+    // The application title is the product title and a one-space second
+    // half joined by a space; the caption adds two spaces, the version label
+    // and the version.
+    const QString applicationTitle = product + QStringLiteral("  ");
+    setWindowTitle(applicationTitle + QStringLiteral("  ") + versionLabel() + config_.version);
 }
 
-void TFormMainAP::onMainReply(int type, const QByteArray& payload)
+void TFormMainAP::applyPopupTexts(const PopupTexts& texts)
 {
-    session_->applyReply(type, payload);
-    switch (type) {
-    case 253:
-        applyServerConfig(payload);
-        return;
-    case 239:
-        writeProviderList(config_.appKey() + (config_.region == Region::Taiwan
-                                                  ? QStringLiteral("\\Provider")
-                                                  : QStringLiteral("\\ChinaProvider")),
-                          decodeCodePage(payload, codePageFor(config_.region)));
-        return;
-    case 240:
-    case 241:
-    case 29: {
-        const auto texts = parsePopupTexts(static_cast<uint8_t>(type), payload, config_.region,
-                                           config_.decisionTag().toLatin1());
-        if (!texts)
-            return;
-        if (texts->kind == PopupKind::Alarm) {
-            popup_->addAlarms(texts->texts);
-        } else {
-            for (const QString& text : texts->texts) {
-                if (texts->kind == PopupKind::StockMessage)
-                    popup_->addStockMessage(text);
-                else
-                    popup_->addLine(text);
-            }
+    if (texts.kind == PopupKind::Alarm) {
+        popup_->addAlarms(texts.texts);
+    } else {
+        for (const QString& text : texts.texts) {
+            if (texts.kind == PopupKind::StockMessage)
+                popup_->addStockMessage(text);
+            else
+                popup_->addLine(text);
         }
-        popup_->showPopup();
-        return;
     }
-    default:
-        return;   // lists and tables are taken by their own modules
-    }
+    popup_->showPopup();
 }
 
-void TFormMainAP::applyRollingMessage(const QByteArray& payload)
+void TFormMainAP::applyRollingMessage(RollingSlot slot, const QString& text)
 {
-    const auto message = parseRollingMessage(payload);
-    if (!message)
-        return;
-    const QString text = decodeCodePage(message->text, codePageFor(config_.region));
-    if (message->slot == RollingSlot::Weight) {
+    if (slot == RollingSlot::Weight) {
         rollingStatus_->setText(text);
         rollingFirst_->setText(text);
     } else {
@@ -459,23 +451,23 @@ void TFormMainAP::applyRollingMessage(const QByteArray& payload)
     }
 }
 
-void TFormMainAP::applyServerConfig(const QByteArray& payload)
+void TFormMainAP::applyLoginNotice()
 {
-    const auto parsed = parseServerConfig(payload, config_);
-    if (!parsed)
-        return;
-    if (const auto* notice = std::get_if<LoginNotice>(&*parsed)) {
-        const CodePage page = codePageFor(config_.region);
-        C_REGISTER::writeOneText(config_.commonKey(),
-                                 config_.region == Region::Taiwan ? QStringLiteral("LoginMemoContent")
-                                                                  : QStringLiteral("ChinaLoginMemoContent"),
-                                 decodeCodePage(notice->text, page));
-        applyWindowTitle();
-    } else if (const auto* help = std::get_if<HelpMenu>(&*parsed)) {
-        applyHelpMenu(help->items);
-    } else if (const auto* keys = std::get_if<ServerKeyTable>(&*parsed)) {
-        applyKeyTable(*keys);
-    }
+    // The notice itself is stored for the login dialog by the session.
+    applyWindowTitle();
+}
+
+void TFormMainAP::applyStockStates()
+{
+    // The condition search list shows each stock's state.
+    if (listWindow_ && listWindow_->isVisible() && shownList_ == ServerList::ConditionSearch)
+        listWindow_->showList(listWindow_->windowTitle(), serverListTable(shownList_));
+}
+
+void TFormMainAP::tellWorkspaces(WindowMessage message)
+{
+    for (TFormClient* client : workspaceWindows())
+        client->receiveData(message, -1, {});
 }
 
 void TFormMainAP::applyHelpMenu(const QList<HelpItem>& items)
@@ -768,7 +760,7 @@ void TFormMainAP::showServerList(ServerList list, const QString& title, const QB
         listWindow_ = new ListTableWindow(this);
         // A list that arrives while its window is open replaces what it shows.
         connect(session_, &MarketSession::listChanged, listWindow_, [this](int type) {
-            if (listWindow_->isVisible() && type == replyTypeOf(shownList_))
+            if (listWindow_->isVisible() && type == toByte(replyTypeOf(shownList_)))
                 listWindow_->showList(listWindow_->windowTitle(), serverListTable(shownList_));
         });
     }

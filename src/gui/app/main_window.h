@@ -6,7 +6,10 @@
 #include "core/config/clock.h"
 #include "core/config/command_line.h"
 #include "core/settings/login_form.h"
+#include "core/files/rolling_messages.h"
 #include "core/files/server_list_table.h"
+#include "core/link/popup_texts.h"
+#include "core/link/window_message.h"
 #include "core/shell/menu_table.h"
 #include "core/shell/process_launcher.h"
 #include "gui/web/web_pane.h"
@@ -46,12 +49,15 @@ public:
     static constexpr int kMinimumHeight = 390;
     static constexpr int kMaxWorkspaceWindows = 5;
 
-    // webPanes builds the embedded browsers (news bar, pop-up); without one
-    // they show their address as text.
+    // The link and the session are made by the caller and outlive the window;
+    // the window applies what the session hands on and sends requests through
+    // the link. webPanes builds the embedded browsers (news bar, pop-up);
+    // without one they show their address as text.
     // The clock paces the pop-up and decides the once-a-day rules.
     TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
-                UrlOpener& urlOpener, WebPaneFactory webPanes = {},
-                const Clock& clock = SystemClock::instance(), QWidget* parent = nullptr);
+                UrlOpener& urlOpener, DataLink& link, MarketSession& session,
+                WebPaneFactory webPanes = {}, const Clock& clock = SystemClock::instance(),
+                QWidget* parent = nullptr);
     ~TFormMainAP() override;
 
     // Posts the build-auxiliary-windows and login-flow steps, in that order.
@@ -121,11 +127,14 @@ private:
     // Shows the list of a reply type, asking the server again where the menu does.
     void showServerList(ServerList list, const QString& title, const QByteArray& request);
     ServerListTable serverListTable(ServerList list) const;
-    void onMainReply(int type, const QByteArray& payload);
-    void applyServerConfig(const QByteArray& payload);
-    void applyRollingMessage(const QByteArray& payload);
+    void applyLoginNotice();
+    void applyRollingMessage(RollingSlot slot, const QString& text);
+    void applyPopupTexts(const PopupTexts& texts);
     void applyHelpMenu(const QList<struct HelpItem>& items);
     void applyKeyTable(const ServerKeyTable& table);
+    void applyStockStates();
+    // Tells every workspace window a message without payload.
+    void tellWorkspaces(WindowMessage message);
 
     AppConfig& config_;
     StartOptions options_;
