@@ -277,6 +277,8 @@ TEST(DataLinkRedirect, MalformedRedirectClosesAndFallsBackToTheUsualServer)
             else
                 acceptLogin(s);
         };
+        // Heartbeats keep the watchdog from closing the connection instead.
+        server.onKeepAlive = answerHeartbeat;
         QSignalSpy accepted(link.get(), &DataLink::loginAccepted);
         link->goOnline();
         ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.count() == 1; }, 3000))
@@ -306,7 +308,8 @@ TEST(DataLinkStatus, ClosingShowsTheTextOfItsOwnCause)
     ASSERT_TRUE(QTest::qWaitFor([&] { return history.attempts.size() >= 3; }, 5000));
     for (size_t refused = 0; refused < 2; ++refused) {
         SCOPED_TRACE(refused);
-        EXPECT_EQ(history.lastOf(refused), errorRetrying) << history.attempts[refused].join('|').toStdString();
+        EXPECT_EQ(history.lastOf(refused).toStdString(), errorRetrying.toStdString())
+            << history.attempts[refused].join('|').toStdString();
     }
     EXPECT_TRUE(history.texts.contains(QStringLiteral("eeConnect"))) << history.texts.join('|').toStdString();
 
@@ -314,13 +317,13 @@ TEST(DataLinkStatus, ClosingShowsTheTextOfItsOwnCause)
     ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.count() == 1; }, 5000));
     const size_t loggedIn = history.attempts.size() - 1;
     // A reconnection starts from a clean slate: resolving, connecting, connected.
-    EXPECT_EQ(history.attempts[loggedIn],
+    EXPECT_EQ(history.attempts[loggedIn].join('|').toStdString(),
               (QStringList{linkStatusText(LinkStatus::Resolving), linkStatusText(LinkStatus::Connecting),
-                           linkStatusText(LinkStatus::Connected)}));
+                           linkStatusText(LinkStatus::Connected)}.join('|').toStdString()));
 
     server.current->disconnectFromHost();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gone.count() == 1; }, 5000));
-    EXPECT_EQ(history.lastOf(loggedIn), linkStatusText(LinkStatus::ServerClosed));
+    EXPECT_EQ(history.lastOf(loggedIn).toStdString(), linkStatusText(LinkStatus::ServerClosed).toStdString());
 }
 
 TEST(DataLinkProxy, NamedServerThatNoProxyRequestCanCarryKeepsTrying)
