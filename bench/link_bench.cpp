@@ -75,21 +75,26 @@ const Mix& mix()
 void BM_LinkReceivePath(benchmark::State& state)
 {
     const Mix& m = mix();
+    // The link keeps its parser and its payload buffer for its lifetime.
+    qdx::ReplyParser parser;
+    qdx::ReplyExpander expander;
+    std::vector<qdx::ReplyFrame> frames;
     qint64 routed = 0;
     for (auto _ : state) {
         QByteArray bytes = m.wire;
         qdx::unscrambleDown(std::as_writable_bytes(std::span(bytes.data(), size_t(bytes.size()))),
                             qdx::kDemoScrambleKeys.link);
-        qdx::ReplyParser parser;
-        std::vector<qdx::ReplyFrame> frames;
-        // Reads arrive in socket-sized pieces.
-        for (qsizetype at = 0; at < bytes.size(); at += 32'768)
+        // Reads arrive in socket-sized pieces; each piece's frames are handed
+        // on before the next read, as the link does.
+        for (qsizetype at = 0; at < bytes.size(); at += 32'768) {
+            frames.clear();
             parser.feed(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(32'768, bytes.size() - at)),
                         0, frames);
-        for (const auto& frame : frames) {
-            const auto payload = qdx::expandReplyPayload(frame.type, frame.payload);
-            if (payload && qdx::routeForReply(frame.type).destination != qdx::ReplyDestination::Ignored)
-                routed += payload->size();
+            for (const auto& frame : frames) {
+                const auto payload = expander.expand(frame.type, frame.payload);
+                if (payload && qdx::routeForReply(frame.type).destination != qdx::ReplyDestination::Ignored)
+                    routed += payload->size();
+            }
         }
         benchmark::DoNotOptimize(routed);
     }

@@ -11,8 +11,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qdx::test {
@@ -22,13 +28,64 @@ inline std::span<std::byte> bytesOf(QByteArray& data)
     return std::as_writable_bytes(std::span(data.data(), static_cast<size_t>(data.size())));
 }
 
+// A loopback TCP port that is bound but does not listen: connections to it
+// are refused, and nothing else can take the port while this object holds
+// it. listen() turns it into a listening socket for a QTcpServer.
+class ReservedPort {
+public:
+    ReservedPort()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~ReservedPort()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ReservedPort(const ReservedPort&) = delete;
+    ReservedPort& operator=(const ReservedPort&) = delete;
+
+    quint16 port() const { return port_; }
+
+    // Hands the socket, now listening, to `server`, which owns it from then on.
+    bool listen(QTcpServer& server)
+    {
+        if (fd_ < 0 || port_ == 0 || ::listen(fd_, 16) != 0 || !server.setSocketDescriptor(fd_))
+            return false;
+        fd_ = -1;
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
+
 // Accepts connections, records the requests of each, and sends what the test
 // asks for.
 class FakeServer : public QObject {
 public:
-    FakeServer()
+    enum class Start { Listening, Refusing };
+
+    // Refusing: the port is taken but connections to it are refused until
+    // listen() is called, so a test can refuse and then accept on one port
+    // that nobody else can take in between.
+    explicit FakeServer(Start start = Start::Listening)
     {
-        server.listen(QHostAddress::LocalHost, 0);
+        if (start == Start::Listening) {
+            server.listen(QHostAddress::LocalHost, 0);
+            port_ = server.serverPort();
+        } else {
+            reserved_ = std::make_unique<ReservedPort>();
+            port_ = reserved_->port();
+        }
         QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 ++connections;
@@ -43,13 +100,18 @@ public:
                         requests.push_back(r);
                         if (r.command == 24 && onLogin)
                             onLogin(*socket);
+                        if (r.command == 29 && onKeepAlive)
+                            onKeepAlive(*socket);
                     }
                 });
             }
         });
     }
 
-    quint16 port() const { return server.serverPort(); }
+    quint16 port() const { return port_; }
+
+    // Starts accepting on the reserved port.
+    bool listen() { return reserved_ && reserved_->listen(server); }
 
     static QByteArray wire(uint8_t type, const QByteArray& payload,
                            PayloadCompression compression = PayloadCompression::Lzo)
@@ -76,6 +138,11 @@ public:
     std::vector<RequestReader> readers;
     std::vector<Request> requests;
     std::function<void(QTcpSocket&)> onLogin;
+    std::function<void(QTcpSocket&)> onKeepAlive;
+
+private:
+    std::unique_ptr<ReservedPort> reserved_;
+    quint16 port_ = 0;
 };
 
 } // namespace qdx::test

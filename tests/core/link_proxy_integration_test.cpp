@@ -7,9 +7,12 @@
 #include "link_proxy_test_support.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTcpServer>
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <future>
 
 namespace qdx {
@@ -66,12 +70,46 @@ private:
     std::promise<quint16> listening_;
 };
 
-quint16 unusedPort()
+// The loopback TCP ports process `pid` listens on, from /proc: the sockets
+// it holds, matched with the listening sockets of /proc/net/tcp.
+QSet<quint16> listeningPortsOf(qint64 pid)
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
+    QSet<QByteArray> inodes;
+    const QString fdDir = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fdDir).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = (fdDir + QLatin1Char('/') + fd).toLocal8Bit();
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+        const QByteArray text(target, length > 0 ? length : 0);
+        if (text.startsWith("socket:[") && text.endsWith(']'))
+            inodes.insert(text.mid(8, text.size() - 9));
+    }
+    QSet<quint16> ports;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return ports;
+    table.readLine();   // the column names
+    while (!table.atEnd()) {
+        // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() < 10 || fields[3] != "0A" || !inodes.contains(fields[9]))
+            continue;
+        const QList<QByteArray> local = fields[1].split(':');
+        if (local.size() == 2)
+            ports.insert(quint16(local[1].toUInt(nullptr, 16)));
+    }
+    return ports;
+}
+
+// Ports below the range the system hands out for outgoing connections, so a
+// proxy's port is not taken by a connection of the tests themselves.
+quint16 candidatePort()
+{
+    int low = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly))
+        low = qBound(12'000, range.readAll().simplified().split(' ').value(0).toInt(), 65'535);
+    return quint16(10'000 + QRandomGenerator::global()->bounded(low - 10'000));
 }
 
 // One proxy program with its configuration and log in a temporary folder.
@@ -79,28 +117,31 @@ class ProxyProcess {
 public:
     ~ProxyProcess() { stop(); }
 
-    bool start(const QString& program, const QStringList& arguments, quint16 port)
+    // The proxy programs cannot choose a port themselves. Each try writes a
+    // configuration for a candidate port and starts the program, which binds
+    // it or ends; the port is never probed and let go first, so nothing can
+    // take it in between. Ready once the program itself listens on the port.
+    // Returns the port, 0 when every try failed.
+    quint16 startOnFreePort(const QString& program, const std::function<QStringList(quint16)>& prepare)
     {
-        process_.setProgram(program);
-        process_.setArguments(arguments);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start();
-        if (!process_.waitForStarted(kTimeoutMs))
-            return false;
-        // Ready once the port takes connections; a configuration it refuses
-        // ends the process instead.
-        QDeadlineTimer deadline(kTimeoutMs);
-        while (!deadline.hasExpired()) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port);
-            if (probe.waitForConnected(500)) {
-                probe.abort();
-                return true;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const quint16 port = candidatePort();
+            stop();
+            process_.setProgram(program);
+            process_.setArguments(prepare(port));
+            process_.setProcessChannelMode(QProcess::MergedChannels);
+            process_.start();
+            if (!process_.waitForStarted(kTimeoutMs))
+                return 0;
+            QDeadlineTimer deadline(kTimeoutMs);
+            while (!deadline.hasExpired() && process_.state() == QProcess::Running) {
+                if (listeningPortsOf(process_.processId()).contains(port))
+                    return port;
+                process_.waitForFinished(20);
             }
-            if (process_.state() == QProcess::NotRunning || process_.waitForFinished(50))
-                return false;
+            output_ += process_.readAll();
         }
-        return false;
+        return 0;
     }
 
     void stop()
@@ -114,10 +155,11 @@ public:
         }
     }
 
-    QString output() { return QString::fromLocal8Bit(process_.readAll()); }
+    QString output() { return QString::fromLocal8Bit(output_ + process_.readAll()); }
 
 private:
     QProcess process_;
+    QByteArray output_;   // of the tries that ended
 };
 
 QString fileText(const QString& path)
@@ -227,29 +269,29 @@ TEST_F(ProxyIntegration, DanteCarriesSocks4AndSocks5Tunnels)
     if (!QFileInfo(danted).isExecutable())
         GTEST_SKIP() << "dante-server is not installed";
 
-    const quint16 port = unusedPort();
-    ASSERT_NE(port, 0);
     const QString log = folder_.filePath("danted.log");
-    QByteArray config = "logoutput: " + log.toLocal8Bit() + "\n"
-                        "internal: 127.0.0.1 port = " + QByteArray::number(port) + "\n"
-                        "external: 127.0.0.1\n"
-                        "clientmethod: none\n"
-                        "socksmethod: none\n";
-    if (geteuid() == 0)
-        config += "user.privileged: root\nuser.unprivileged: nobody\n";
-    config += "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
-              "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 command: connect }\n";
     const QString configPath = folder_.filePath("danted.conf");
-    ASSERT_TRUE(writeFile(configPath, config));
-
     ProxyProcess proxyProcess;
-    ASSERT_TRUE(proxyProcess.start(danted, {"-f", configPath, "-p", folder_.filePath("danted.pid")}, port))
-        << proxyProcess.output().toStdString() << fileText(log).toStdString();
+    const quint16 port = proxyProcess.startOnFreePort(danted, [&](quint16 candidate) {
+        QByteArray config = "logoutput: " + log.toLocal8Bit() + "\n"
+                            "internal: 127.0.0.1 port = " + QByteArray::number(candidate) + "\n"
+                            "external: 127.0.0.1\n"
+                            "clientmethod: none\n"
+                            "socksmethod: none\n";
+        if (geteuid() == 0)
+            config += "user.privileged: root\nuser.unprivileged: nobody\n";
+        config += "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+                  "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 command: connect }\n";
+        EXPECT_TRUE(writeFile(configPath, config));
+        return QStringList{"-f", configPath, "-p", folder_.filePath("danted.pid")};
+    });
+    ASSERT_NE(port, 0) << proxyProcess.output().toStdString() << fileText(log).toStdString();
 
     const auto viaDante = [port](ProxyKind kind, const QString& user = {}, const QString& password = {}) {
         return ProxySettings{true, kind, QStringLiteral("127.0.0.1"), port, user, password};
     };
-    const quint16 closedPort = unusedPort();
+    const test::ReservedPort closed;   // bound, not listening: connections are refused
+    const quint16 closedPort = closed.port();
     struct Case { const char* name; ProxySettings settings; ProxyTarget target; Status expected; };
     const Case cases[] = {
         {"SOCKS4", viaDante(ProxyKind::Socks4), {"127.0.0.1", echoPort_, true}, Status::Established},
@@ -275,29 +317,29 @@ TEST_F(ProxyIntegration, TinyproxyCarriesConnectTunnels)
     if (!QFileInfo(tinyproxy).isExecutable())
         GTEST_SKIP() << "tinyproxy is not installed";
 
-    const quint16 port = unusedPort();
-    ASSERT_NE(port, 0);
     const QString log = folder_.filePath("tinyproxy.log");
-    const QByteArray config = "Port " + QByteArray::number(port) + "\n"
-                              "Listen 127.0.0.1\n"
-                              "Allow 127.0.0.1\n"
-                              "ConnectPort " + QByteArray::number(echoPort_) + "\n"
-                              "BasicAuth user secret\n"
-                              "LogFile \"" + log.toLocal8Bit() + "\"\n"
-                              "LogLevel Info\n"
-                              "Timeout 30\n"
-                              "MaxClients 10\n";
     const QString configPath = folder_.filePath("tinyproxy.conf");
-    ASSERT_TRUE(writeFile(configPath, config));
-
     ProxyProcess proxyProcess;
-    ASSERT_TRUE(proxyProcess.start(tinyproxy, {"-d", "-c", configPath}, port))
-        << proxyProcess.output().toStdString() << fileText(log).toStdString();
+    const quint16 port = proxyProcess.startOnFreePort(tinyproxy, [&](quint16 candidate) {
+        const QByteArray config = "Port " + QByteArray::number(candidate) + "\n"
+                                  "Listen 127.0.0.1\n"
+                                  "Allow 127.0.0.1\n"
+                                  "ConnectPort " + QByteArray::number(echoPort_) + "\n"
+                                  "BasicAuth user secret\n"
+                                  "LogFile \"" + log.toLocal8Bit() + "\"\n"
+                                  "LogLevel Info\n"
+                                  "Timeout 30\n"
+                                  "MaxClients 10\n";
+        EXPECT_TRUE(writeFile(configPath, config));
+        return QStringList{"-d", "-c", configPath};
+    });
+    ASSERT_NE(port, 0) << proxyProcess.output().toStdString() << fileText(log).toStdString();
 
     const auto viaTinyproxy = [port](const QString& user, const QString& password) {
         return ProxySettings{true, ProxyKind::Http, QStringLiteral("127.0.0.1"), port, user, password};
     };
-    const quint16 otherPort = unusedPort();
+    const test::ReservedPort other;   // a port the proxy does not allow
+    const quint16 otherPort = other.port();
     struct Case { const char* name; ProxySettings settings; ProxyTarget target; Status expected; };
     const Case cases[] = {
         {"address", viaTinyproxy("user", "secret"), {"127.0.0.1", echoPort_, true}, Status::Established},
@@ -325,20 +367,20 @@ TEST_F(ProxyIntegration, TinyproxyCarriesTheDataLink)
 
     test::FakeServer server;
     server.onLogin = [](QTcpSocket& s) { s.write(test::FakeServer::wire(0, test::FakeServer::acceptAnswer())); };
-    const quint16 port = unusedPort();
-    ASSERT_NE(port, 0);
     const QString log = folder_.filePath("tinyproxy-link.log");
-    const QByteArray config = "Port " + QByteArray::number(port) + "\n"
-                              "Listen 127.0.0.1\n"
-                              "Allow 127.0.0.1\n"
-                              "ConnectPort " + QByteArray::number(server.port()) + "\n"
-                              "LogFile \"" + log.toLocal8Bit() + "\"\n"
-                              "Timeout 30\n";
     const QString configPath = folder_.filePath("tinyproxy-link.conf");
-    ASSERT_TRUE(writeFile(configPath, config));
     ProxyProcess proxyProcess;
-    ASSERT_TRUE(proxyProcess.start(tinyproxy, {"-d", "-c", configPath}, port))
-        << proxyProcess.output().toStdString() << fileText(log).toStdString();
+    const quint16 port = proxyProcess.startOnFreePort(tinyproxy, [&](quint16 candidate) {
+        const QByteArray config = "Port " + QByteArray::number(candidate) + "\n"
+                                  "Listen 127.0.0.1\n"
+                                  "Allow 127.0.0.1\n"
+                                  "ConnectPort " + QByteArray::number(server.port()) + "\n"
+                                  "LogFile \"" + log.toLocal8Bit() + "\"\n"
+                                  "Timeout 30\n";
+        EXPECT_TRUE(writeFile(configPath, config));
+        return QStringList{"-d", "-c", configPath};
+    });
+    ASSERT_NE(port, 0) << proxyProcess.output().toStdString() << fileText(log).toStdString();
 
     AppConfig appConfig = defaultAppConfig(brandVariantFor(VariantRow::RBFuturesSpot), TextMode::Gb);
     appConfig.variant.registryKey = QStringLiteral("Software\\QDX\\ProxyLinkTest");

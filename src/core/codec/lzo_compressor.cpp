@@ -243,4 +243,13 @@ std::optional<QByteArray> lzoExpand(QByteArrayView in, size_t capacity)
     return out;
 }
 
+std::optional<size_t> lzoExpandInto(QByteArrayView in, std::span<std::byte> out)
+{
+    size_t produced = 0;
+    const auto input = std::as_bytes(std::span(in.data(), static_cast<size_t>(in.size())));
+    if (expandInto(input, out.data(), out.size(), produced) != LZO_E_OK)
+        return std::nullopt;
+    return produced;
+}
+
 } // namespace qdx

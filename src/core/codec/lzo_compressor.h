@@ -89,4 +89,8 @@ private:
 // when the block is corrupt, truncated or would expand past `capacity`.
 std::optional<QByteArray> lzoExpand(QByteArrayView in, size_t capacity);
 
+// The same into a buffer the caller keeps, whose size is the cap: the
+// expanded size, or nothing. Needs no work memory and allocates nothing.
+std::optional<size_t> lzoExpandInto(QByteArrayView in, std::span<std::byte> out);
+
 } // namespace qdx

@@ -34,6 +34,17 @@ private:
     bool ok_ = false;
 };
 
+// Succeeds only when a stream that filled the output to its last byte ends
+// there, without a further byte to produce.
+bool endsAtFullOutput(InflateStream& stream)
+{
+    Bytef probe = 0;
+    stream->next_out = &probe;
+    stream->avail_out = 1;
+    const int rc = inflate(stream.get(), Z_FINISH);
+    return rc == Z_STREAM_END && stream->avail_out == 1 && stream->avail_in == 0;
+}
+
 } // namespace
 
 QByteArray zlibCompress(QByteArrayView data)
@@ -70,13 +81,7 @@ std::optional<QByteArray> zlibExpand(QByteArrayView in, size_t capacity)
         for (;;) {
             if (produced == static_cast<size_t>(out.size())) {
                 if (produced == capacity) {
-                    // Full at the cap: succeed only if the stream ends without
-                    // producing another byte.
-                    Bytef probe = 0;
-                    stream->next_out = &probe;
-                    stream->avail_out = 1;
-                    const int rc = inflate(stream.get(), Z_FINISH);
-                    if (rc != Z_STREAM_END || stream->avail_out != 1 || stream->avail_in != 0)
+                    if (!endsAtFullOutput(stream))
                         return std::nullopt;
                     break;
                 }
@@ -105,6 +110,28 @@ std::optional<QByteArray> zlibExpand(QByteArrayView in, size_t capacity)
         return std::nullopt;
     }
     return out;
+}
+
+std::optional<size_t> zlibExpandInto(QByteArrayView in, std::span<std::byte> out)
+{
+    if (in.isEmpty() || static_cast<size_t>(in.size()) > kMaxChunk || out.size() > kMaxChunk)
+        return std::nullopt;
+    InflateStream stream;
+    if (!stream.ok())
+        return std::nullopt;
+    stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream->avail_in = static_cast<uInt>(in.size());
+    stream->next_out = reinterpret_cast<Bytef*>(out.data());
+    stream->avail_out = static_cast<uInt>(out.size());
+    // The whole output room is there from the start: one call expands the
+    // stream or stops at the cap.
+    const int rc = inflate(stream.get(), Z_FINISH);
+    const size_t produced = out.size() - stream->avail_out;
+    if (rc == Z_STREAM_END)
+        return stream->avail_in == 0 ? std::optional<size_t>(produced) : std::nullopt;
+    if (stream->avail_out == 0 && (rc == Z_OK || rc == Z_BUF_ERROR) && endsAtFullOutput(stream))
+        return produced;
+    return std::nullopt;
 }
 
 } // namespace qdx

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 namespace qdx {
 
@@ -14,5 +15,10 @@ QByteArray zlibCompress(QByteArrayView data);
 // truncated, followed by extra bytes, or would expand past `capacity`: a
 // result is never silently cut short.
 std::optional<QByteArray> zlibExpand(QByteArrayView in, size_t capacity);
+
+// The same into a buffer the caller keeps, whose size is the cap: the
+// expanded size, or nothing on the same failures. On failure the buffer holds
+// whatever was written.
+std::optional<size_t> zlibExpandInto(QByteArrayView in, std::span<std::byte> out);
 
 } // namespace qdx

@@ -2,13 +2,17 @@
 
 #include "core/codec/byte_scrambler.h"
 #include "core/link/redirect.h"
-#include "core/link/reply_payload.h"
 #include "core/link/request_builder.h"
 #include "core/settings/app_settings.h"
 
 #include <QHostInfo>
+#include <QLoggingCategory>
 
 namespace qdx {
+
+// The connection's status changes, off unless asked for (QT_LOGGING_RULES
+// "qdx.link.info=true"): end-to-end tests wait on them.
+Q_LOGGING_CATEGORY(lcLink, "qdx.link", QtWarningMsg)
 
 namespace {
 
@@ -105,6 +109,7 @@ void DataLink::goOffline()
 
 void DataLink::setStatusPrefix(LinkStatus status)
 {
+    qCInfo(lcLink, "status: %s", linkStatusName(status));
     statusPrefix_ = linkStatusText(status);
     Q_EMIT statusPrefixChanged(statusPrefix_);
 }
@@ -131,7 +136,6 @@ void DataLink::attempt()
     setStatusPrefix(LinkStatus::Resolving);
 
     if (address) {
-        reconnectAllowed_ = false;
         if (proxy_.use && !prepareProxy(ProxyTarget{address->host, address->port, true})) {
             onResolveFailed();
             return;
@@ -148,7 +152,6 @@ void DataLink::attempt()
             onResolveFailed();
             return;
         }
-        reconnectAllowed_ = false;
         openTo(target.host, target.port);
         return;
     }
@@ -173,7 +176,6 @@ void DataLink::onResolved(const HostAndPort& target, const QList<QHostAddress>& 
             onResolveFailed();
             return;
         }
-        reconnectAllowed_ = false;
         openToAddress(address, target.port);
         return;
     }
@@ -209,7 +211,6 @@ void DataLink::onResolveFailed()
                 connectTimer_.start();
                 return;
             }
-            reconnectAllowed_ = false;
             openToAddress(host, port);
         });
         resolvePause_.start(timing_.resolvePauseMs);
@@ -229,9 +230,19 @@ bool DataLink::prepareProxy(const ProxyTarget& target)
     return true;
 }
 
-void DataLink::openTo(const QString& host, quint16 port)
+void DataLink::socketOpening()
 {
     attemptRunning_ = false;
+    // Only an attempt that opens the socket holds the timer back: one that
+    // fails before (no address, a proxy request that cannot be built) leaves
+    // the timer free to try the next target.
+    reconnectAllowed_ = false;
+    closing_.attemptOpened();
+}
+
+void DataLink::openTo(const QString& host, quint16 port)
+{
+    socketOpening();
     if (proxy_.use)
         socket_.connectToHost(proxy_.address, proxy_.port);
     else
@@ -240,7 +251,7 @@ void DataLink::openTo(const QString& host, quint16 port)
 
 void DataLink::openToAddress(const QHostAddress& address, quint16 port)
 {
-    attemptRunning_ = false;
+    socketOpening();
     if (proxy_.use)
         socket_.connectToHost(proxy_.address, proxy_.port);
     else
@@ -293,14 +304,7 @@ void DataLink::onDisconnected()
     Q_EMIT progressChanged(0, 0);
     if (wasLoggedIn)
         Q_EMIT connectionGone();
-    if (errorSeen_) {
-        setStatusPrefix(LinkStatus::ErrorRetrying);
-        errorSeen_ = false;
-    } else if (stayOffline_) {
-        setStatusPrefix(LinkStatus::Offline);
-    } else {
-        setStatusPrefix(LinkStatus::ServerClosed);
-    }
+    setStatusPrefix(closing_.onClosed(stayOffline_));
     if (!stayOffline_)
         connectTimer_.start();
     ++attemptCounter_;
@@ -316,8 +320,13 @@ void DataLink::onError(QAbstractSocket::SocketError error)
     if (error == QAbstractSocket::RemoteHostClosedError)
         return;
     setStatusText(socketErrorName(error));
-    errorSeen_ = true;
     reconnectAllowed_ = true;
+    // A refused connect reports the error after the socket went unconnected:
+    // the closing has been shown already and only its text changes.
+    if (const std::optional<LinkStatus> corrected = closing_.onError()) {
+        setStatusPrefix(*corrected);
+        return;
+    }
     if (socket_.state() != QAbstractSocket::UnconnectedState)
         socket_.abort();
 }
@@ -373,7 +382,7 @@ void DataLink::onReadyRead()
 
 void DataLink::handleFrame(const ReplyFrame& frame)
 {
-    const std::optional<QByteArray> payload = expandReplyPayload(frame.type, frame.payload);
+    const std::optional<QByteArray> payload = expander_.expand(frame.type, frame.payload);
     if (!payload) {
         ++counters_.framesDropped;
         return;
@@ -429,12 +438,11 @@ void DataLink::handleLoginAnswer(const QByteArray& payload)
 
 void DataLink::handleRedirect(const QByteArray& payload)
 {
-    const std::optional<HostAndPort> target = parseRedirect(payload);
-    if (!target) {
-        ++counters_.framesDropped;
-        return;
-    }
-    redirect_ = target;
+    // The connection closes whatever the text holds; an address that does not
+    // parse is discarded and the next attempt takes the usual target.
+    redirect_ = parseRedirect(payload);
+    if (!redirect_)
+        ++counters_.malformedRedirects;
     connectTimer_.setInterval(timing_.redirectReconnectMs);
     socket_.abort();
 }

@@ -14,6 +14,7 @@
 #include "core/link/proxy_handshake.h"
 #include "core/settings/proxy_settings.h"
 #include "core/link/reply_frame.h"
+#include "core/link/reply_payload.h"
 #include "core/link/reply_route.h"
 
 #include <QByteArray>
@@ -35,6 +36,7 @@ public:
         quint64 bytesSkipped = 0;      // bytes outside frames
         quint64 stalledPayloads = 0;
         quint64 framesNotSent = 0;
+        quint64 malformedRedirects = 0;   // closed, then the usual target
     };
 
     // Periods of the link's timers in milliseconds. Tests shorten them.
@@ -66,6 +68,8 @@ public:
 
     bool loggedIn() const { return loggedIn_; }
     bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+    // The reconnect timer is running: a new attempt follows by itself.
+    bool reconnectScheduled() const { return connectTimer_.isActive(); }
     unsigned attemptCounter() const { return attemptCounter_; }
     unsigned proxyModeCounter() const { return proxyModeCounter_; }
     const Counters& counters() const { return counters_; }
@@ -85,6 +89,7 @@ Q_SIGNALS:
 
 private:
     void attempt();
+    void socketOpening();
     void openTo(const QString& host, quint16 port);
     void openToAddress(const QHostAddress& address, quint16 port);
     void onResolved(const HostAndPort& target, const QList<QHostAddress>& addresses);
@@ -114,6 +119,7 @@ private:
     QTimer keepAliveTimer_;
     QTimer resolvePause_;
     ReplyParser parser_;
+    ReplyExpander expander_;   // one payload buffer for the link's lifetime
     KeepAliveWatchdog watchdog_;
     ProxySettings proxy_;
     std::unique_ptr<ProxyHandshake> handshake_;
@@ -125,7 +131,7 @@ private:
     unsigned proxyModeCounter_ = 0;
     std::optional<HostAndPort> redirect_;
     bool reconnectAllowed_ = false;
-    bool errorSeen_ = false;
+    ClosingStatus closing_;
     bool stayOffline_ = true;
     bool loggedIn_ = false;
     bool attemptRunning_ = false;

@@ -28,4 +28,24 @@ QString linkStatusText(LinkStatus status)
     return {};
 }
 
+const char* linkStatusName(LinkStatus status)
+{
+    switch (status) {
+    case LinkStatus::Resolving: return "resolving";
+    case LinkStatus::ResolveFailed: return "resolve failed";
+    case LinkStatus::UsingStoredAddress: return "using the stored address";
+    case LinkStatus::Connecting: return "connecting";
+    case LinkStatus::ProxyConnecting: return "connecting through the proxy";
+    case LinkStatus::ProxyChecking: return "checking the proxy";
+    case LinkStatus::Connected: return "connected";
+    case LinkStatus::ErrorRetrying: return "error, retrying";
+    case LinkStatus::Offline: return "offline";
+    case LinkStatus::ServerClosed: return "closed by the server";
+    case LinkStatus::CheckingAccount: return "checking the account";
+    case LinkStatus::AccountChecked: return "account checked";
+    case LinkStatus::AccountRefused: return "account refused";
+    }
+    return "?";
+}
+
 } // namespace qdx

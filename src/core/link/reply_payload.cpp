@@ -5,6 +5,7 @@
 #include "core/codec/lzo_compressor.h"
 #include "core/codec/zlib_codec.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace qdx {
@@ -32,6 +33,31 @@ std::optional<QByteArray> expandReplyPayload(uint8_t type, QByteArrayView payloa
     if (payload.front() == 'x')
         return zlibExpand(payload, static_cast<size_t>(capacity));
     return lzoExpand(payload, static_cast<size_t>(capacity));
+}
+
+ReplyExpander::ReplyExpander(qsizetype capacity)
+    : capacity_(std::max<qsizetype>(0, capacity)),
+      buffer_(new std::byte[static_cast<size_t>(capacity_)])
+{
+}
+
+ReplyExpander::~ReplyExpander() = default;
+
+std::optional<QByteArray> ReplyExpander::expand(uint8_t type, QByteArrayView payload)
+{
+    if (!replyTypeIsCompressed(type)) {
+        if (payload.size() > capacity_)
+            return std::nullopt;
+        return payload.toByteArray();
+    }
+    if (payload.isEmpty())
+        return std::nullopt;
+    const std::span<std::byte> buffer(buffer_.get(), static_cast<size_t>(capacity_));
+    const std::optional<size_t> produced =
+        payload.front() == 'x' ? zlibExpandInto(payload, buffer) : lzoExpandInto(payload, buffer);
+    if (!produced)
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(buffer_.get()), static_cast<qsizetype>(*produced));
 }
 
 std::optional<QByteArray> compressReplyPayload(uint8_t type, QByteArrayView payload,
