@@ -51,6 +51,9 @@ void scheduleScreenshot(TFormMainAP& window, const StartOptions& options)
 
 int main(int argc, char** argv)
 {
+    // First of all: the password leaves the environment before any thread,
+    // web engine helper or other program can inherit it.
+    const QString unattendedPassword = takeUnattendedPassword();
     // Help and version need neither a display nor the settings store.
     QStringList commandLine;
     for (int i = 1; i < argc; ++i)
@@ -87,7 +90,8 @@ int main(int argc, char** argv)
     AppConfig config = defaultAppConfig(variant, textMode);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
-    const StartOptions options = applyCommandLine(config, arguments);
+    StartOptions options = applyCommandLine(config, arguments);
+    options.password = unattendedPassword;
     for (const QString& unknown : options.unknown)
         QTextStream(stderr) << "ignored argument: " << unknown << Qt::endl;
 

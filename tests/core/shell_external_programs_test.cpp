@@ -1,4 +1,5 @@
 #include "core/settings/c_register.h"
+#include "core/config/command_line.h"
 #include "settings_test_fixture.h"
 #include "core/shell/external_programs.h"
 #include "core/shell/process_launcher.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <ostream>
 
 namespace qdx {
@@ -226,6 +228,95 @@ TEST(ExternalAppLaunchTest, RealLauncherReportsWhyAStartFailed)
     error.clear();
     EXPECT_FALSE(launcher.startDetached(text.fileName(), {}, dir.path(), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const QByteArray& value)
+    {
+        saved_.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.crbegin(); it != saved_.crend(); ++it) {
+            if (it->wasSet)
+                qputenv(it->name, it->value);
+            else
+                qunsetenv(it->name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool wasSet;
+        QByteArray value;
+    };
+    QList<Saved> saved_;
+};
+
+// The environment a program really started by QProcessLauncher sees.
+QProcessEnvironment environmentOfStartedProgram()
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString out = dir.filePath("env.txt");
+    QProcessLauncher launcher;
+    QString error;
+    // Written under another name and renamed, so a half-written file is never read.
+    if (!launcher.startDetached(QStringLiteral("/bin/sh"),
+                                {"-c", R"(env > "$1.part" && mv "$1.part" "$1")", "sh", out},
+                                dir.path(), &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    for (int i = 0; i < 500 && !QFile::exists(out); ++i)
+        QThread::msleep(10);
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "the started program wrote no environment";
+        return {};
+    }
+    QProcessEnvironment seen;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            seen.insert(QString::fromLocal8Bit(line.left(eq)), QString::fromLocal8Bit(line.mid(eq + 1)));
+    }
+    return seen;
+}
+
+TEST(ExternalAppLaunchTest, StartedProgramsNeverSeeTheTerminalsOwnVariables)
+{
+    ScopedEnvironment env;
+    env.set("QDX_PASSWORD", "hunter2");
+    env.set("QDX_SETTINGS_FILE", "/tmp/qdx-settings.ini");
+    env.set("qdx_lower_case", "x");
+    env.set("LANG", "zh_TW.UTF-8");
+    env.set("NOT_QDX_VARIABLE", "kept");
+
+    const QProcessEnvironment seen = environmentOfStartedProgram();
+    EXPECT_FALSE(seen.contains("QDX_PASSWORD"));
+    EXPECT_FALSE(seen.contains("QDX_SETTINGS_FILE"));
+    EXPECT_FALSE(seen.contains("qdx_lower_case"));
+    // Everything else a program needs passes unchanged.
+    EXPECT_EQ(seen.value("LANG"), "zh_TW.UTF-8");
+    EXPECT_EQ(seen.value("NOT_QDX_VARIABLE"), "kept");
+    EXPECT_EQ(seen.value("PATH"), qEnvironmentVariable("PATH"));
+    EXPECT_EQ(seen.value("HOME"), qEnvironmentVariable("HOME"));
+}
+
+TEST(ExternalAppLaunchTest, UnattendedPasswordLeavesTheEnvironmentWhenTaken)
+{
+    ScopedEnvironment env;
+    env.set("QDX_PASSWORD", "p\xc3\xa4ss word");
+    EXPECT_EQ(takeUnattendedPassword(), QString::fromUtf8("p\xc3\xa4ss word"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QDX_PASSWORD"));
+    // Taken once: a second read finds nothing left behind.
+    EXPECT_TRUE(takeUnattendedPassword().isEmpty());
 }
 
 TEST(ExternalAppToolsTest, FirstInstalledCandidateIsUsed)

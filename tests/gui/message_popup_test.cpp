@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,6 +138,79 @@ private Q_SLOTS:
                  QStringLiteral("code=233.0%20%E5%8F%B0.&type=Buy"));
         QCOMPARE(sink_.played.at(1).query(QUrl::FullyEncoded),
                  QStringLiteral("code=999.9%20%E6%9C%AA.&type=Sell"));
+    }
+
+    // A server flooding signals cannot keep the user stuck behind them: the
+    // first few follow at once, then each close is followed by a pause that
+    // doubles up to a cap, and every message is still shown, in order.
+    void burstOfPopupsIsPacedAndNoneIsLost()
+    {
+        auto popup = makePopup();
+        connect(popup.get(), &TOKBottomDlgShowMsg::queueCheckRequested, popup.get(),
+                &TOKBottomDlgShowMsg::showPopup, Qt::QueuedConnection);
+        QStringList sent;
+        for (int i = 0; i < 11; ++i) {
+            sent << QStringLiteral("訊息 %1").arg(i);
+            popup->addStockMessage(sent.last());
+        }
+        // The pause after each close but the last.
+        const QList<qint64> pauses{0, 0, 0, 1000, 2000, 4000, 8000, 16000, 30000, 30000};
+        popup->showPopup();
+        QVERIFY(popup->isVisible());
+        QStringList seen{shownText(*popup)};
+        for (const qint64 pause : pauses) {
+            popup->accept();
+            QCoreApplication::processEvents();
+            if (pause > 0) {
+                QVERIFY2(!popup->isVisible(), qPrintable(QStringLiteral("pause %1").arg(pause)));
+                QCOMPARE(popup->msUntilNextShow(), pause);
+                clock_.advanceMs(pause - 1);
+                popup->showPopup();
+                QVERIFY(!popup->isVisible());
+                clock_.advanceMs(1);
+                popup->showPopup();   // what the pause timer does when it runs out
+            }
+            QVERIFY(popup->isVisible());
+            seen << shownText(*popup);
+        }
+        QCOMPARE(seen, sent);
+        popup->accept();
+        QVERIFY(popup->isEmpty());
+
+        // A quiet minute ends the burst: the next ones follow at once again.
+        clock_.advanceMs(60'000);
+        popup->addStockMessage(QStringLiteral("a"));
+        popup->addStockMessage(QStringLiteral("b"));
+        popup->showPopup();
+        QVERIFY(popup->isVisible());
+        popup->accept();
+        QCoreApplication::processEvents();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(shownText(*popup), QStringLiteral("b"));
+    }
+
+    // A signal arriving while the user types in another window of the terminal
+    // shows without taking the keyboard away from the line edit.
+    void showingDoesNotTakeFocusFromTyping()
+    {
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+
+        auto popup = makePopup();
+        popup->addStockMessage(kEsc + QStringLiteral("2330 台積電 買進訊號"));
+        popup->showPopup();
+        QVERIFY(popup->isVisible());
+        QTest::qWait(50);   // the activation a show would post runs now
+        QCOMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+        QCOMPARE(edit->text(), QStringLiteral("1234"));
+        popup->accept();
     }
 
     void speechSwitches_data()

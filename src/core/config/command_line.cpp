@@ -1,5 +1,7 @@
 #include "core/config/command_line.h"
 
+#include <QtGlobal>
+
 namespace qdx {
 
 namespace {
@@ -115,6 +117,13 @@ StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments)
         }
     }
     return options;
+}
+
+QString takeUnattendedPassword()
+{
+    const QString password = qEnvironmentVariable("QDX_PASSWORD");
+    qunsetenv("QDX_PASSWORD");
+    return password;
 }
 
 } // namespace qdx

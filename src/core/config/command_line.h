@@ -12,6 +12,7 @@ namespace qdx {
 
 struct StartOptions {
     std::optional<QString> account;   // --account NAME: log in without the dialog
+    QString password;                 // for --account; from takeUnattendedPassword()
     bool offline = false;             // --offline: as the login dialog's offline button
     QString screenshotPath;           // --screenshot FILE: write the window there and quit
     int quitAfterMs = 0;              // --quit-after MS
@@ -25,6 +26,12 @@ StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments);
 // standard output before exiting, so that both work without a display and
 // without touching settings or the single-instance lock. Nothing otherwise.
 std::optional<QString> informationText(const QStringList& arguments, const QString& version);
+
+// Reads the unattended login password from QDX_PASSWORD and removes the
+// variable from the process environment, so neither the web engine's helper
+// processes nor any program started later inherit it. Call it first in main(),
+// before any other thread or process exists. Empty when the variable is unset.
+QString takeUnattendedPassword();
 
 // "IP:1.2.3.4" or "IP:1.2.3.4:18543". An address that is empty or carries a
 // bad port yields nothing.

@@ -15,7 +15,6 @@
 #include "gui/dialogs/password_dialog.h"
 
 #include <QGuiApplication>
-#include <QProcessEnvironment>
 #include <QScreen>
 
 namespace qdx {
@@ -109,9 +108,11 @@ bool LoginFlow::obtainForm(LoginForm& form)
 {
     if (options_.account) {
         // Unattended login for the demo and for tests; the password never
-        // appears on the command line, only in the environment.
+        // appears on the command line. main() took it from the environment
+        // before anything else started; it is used once and then forgotten.
         form.account = *options_.account;
-        form.password = QProcessEnvironment::systemEnvironment().value(QStringLiteral("QDX_PASSWORD"));
+        form.password = options_.password;
+        options_.password.clear();
         form.offline = options_.offline;
         form.saveForOffline = config_.saveForOffline;
         options_.account.reset();   // a failed check falls back to the dialog

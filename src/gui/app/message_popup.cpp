@@ -89,6 +89,10 @@ TOKBottomDlgShowMsg::TOKBottomDlgShowMsg(PopupEnvironment environment, QWidget* 
     web_ = env_.webPane(this);
     web_->widget()->hide();
 
+    paceTimer_ = new QTimer(this);
+    paceTimer_->setSingleShot(true);
+    connect(paceTimer_, &QTimer::timeout, this, &TOKBottomDlgShowMsg::showPopup);
+
     beepTimer_ = new QTimer(this);
     beepTimer_->setInterval(kBeepTickMs);
     connect(beepTimer_, &QTimer::timeout, this, &TOKBottomDlgShowMsg::alarmTick);
@@ -250,10 +254,28 @@ void TOKBottomDlgShowMsg::showPopup()
 {
     if (isVisible() || (isEmpty() && browser_.isEmpty()))
         return;
-    // Messages arriving while the terminal is minimised must not pull it up.
+    const qint64 now = env_.clock->nowMs();
+    if (const qint64 wait = pacer_.waitMs(now); wait > 0) {
+        paceTimer_->start(int(std::min<qint64>(wait, PopupPacer::kMaxPauseMs)));
+        return;
+    }
+    paceTimer_->stop();
+    // Messages arriving while the terminal is minimised must not pull it up,
+    // and one arriving while the user types in another window of the
+    // terminal must not take the keys: it shows behind-the-scenes and is
+    // raised, not activated.
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    setAttribute(Qt::WA_ShowWithoutActivating, owner && owner->isMinimized());
+    const QWidget* active = QApplication::activeWindow();
+    const bool userBusyElsewhere = active != nullptr && active != this;
+    setAttribute(Qt::WA_ShowWithoutActivating,
+                 (owner && owner->isMinimized()) || userBusyElsewhere);
+    pacer_.shown(now);
     show();
+}
+
+qint64 TOKBottomDlgShowMsg::msUntilNextShow() const
+{
+    return paceTimer_->isActive() ? pacer_.waitMs(env_.clock->nowMs()) : 0;
 }
 
 // Showing
@@ -471,6 +493,7 @@ void TOKBottomDlgShowMsg::done(int result)
     const QByteArray code = currentCode_;
     finishShowing();
     QDialog::done(int(result_));
+    pacer_.closed(env_.clock->nowMs());
     if (result_ == PopupResult::Jump && !code.isEmpty())
         Q_EMIT jumpRequested(code);
     Q_EMIT queueCheckRequested();

@@ -12,6 +12,7 @@
 #include "core/config/app_config.h"
 #include "core/config/clock.h"
 #include "core/shell/alarm_beep.h"
+#include "core/shell/popup_pacer.h"
 #include "core/shell/popup_sink.h"
 #include "core/shell/sound_request.h"
 #include "gui/web/web_pane.h"
@@ -78,8 +79,13 @@ public:
     void addLine(const QString& text) override;
     void addAlarms(const QStringList& texts) override;
     // Shows the dialog when it is hidden and holds messages, lines or a web
-    // address; without taking focus while the owner window is minimised.
+    // address. It never takes focus from a window of the terminal the user
+    // is working in, nor while the owner window is minimised. Within a burst
+    // of pop-ups the pacer may hold the next one back; it then shows by
+    // itself when its pause is over (msUntilNextShow()), nothing is dropped.
     void showPopup() override;
+    // How long a held-back pop-up still waits; 0 when none is held back.
+    qint64 msUntilNextShow() const;
 
     // Empties the queue and the plain text area.
     void clearMessages();
@@ -167,6 +173,8 @@ private:
     PopupResult result_ = PopupResult::Cancel;
 
     AlarmBeep alarm_;
+    PopupPacer pacer_;
+    QTimer* paceTimer_ = nullptr;   // shows a held-back pop-up
     QTimer* beepTimer_ = nullptr;
     QPropertyAnimation* fade_ = nullptr;
 
