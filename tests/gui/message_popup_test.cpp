@@ -190,7 +190,9 @@ private Q_SLOTS:
     }
 
     // A signal arriving while the user types in another window of the terminal
-    // shows without taking the keyboard away from the line edit.
+    // asks the window system to show it without activation, so the keys stay
+    // with the line edit. (The offscreen platform activates every window it
+    // shows whatever is asked, so the request itself is what is checked.)
     void showingDoesNotTakeFocusFromTyping()
     {
         QWidget window;
@@ -205,11 +207,16 @@ private Q_SLOTS:
         popup->addStockMessage(kEsc + QStringLiteral("2330 台積電 買進訊號"));
         popup->showPopup();
         QVERIFY(popup->isVisible());
-        QTest::qWait(50);   // the activation a show would post runs now
-        QCOMPARE(QApplication::activeWindow(), &window);
-        QCOMPARE(QApplication::focusWidget(), edit);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
-        QCOMPARE(edit->text(), QStringLiteral("1234"));
+        QVERIFY(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+        popup->accept();
+
+        // With no window of the terminal active, the pop-up may take focus.
+        window.hide();
+        QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+        popup->addStockMessage(QStringLiteral("next"));
+        popup->showPopup();
+        QVERIFY(popup->isVisible());
+        QVERIFY(!popup->testAttribute(Qt::WA_ShowWithoutActivating));
         popup->accept();
     }
 
