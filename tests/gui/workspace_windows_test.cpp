@@ -111,7 +111,8 @@ private Q_SLOTS:
     void dataReachesOnlyTheWindowAndComponentTheRouterNames()
     {
         AppConfig config = makeConfig();
-        TFormMainAP window(config, StartOptions{}, prompter_, opener_);
+        TerminalParts windowParts(config);
+        TFormMainAP window(config, StartOptions{}, prompter_, opener_, windowParts.link, windowParts.session);
         window.setStockTableLoaded(true, 10);
         window.openWorkspaceWindow();
         QCOMPARE(tags(window), (QList<int>{0, 1}));
@@ -137,8 +138,7 @@ private Q_SLOTS:
         first->setActivePage(FunctionPage::Day);
         second->setActivePage(FunctionPage::Quote);
 
-        auto* link = window.findChild<DataLink*>();
-        QVERIFY(link);
+        DataLink* link = &windowParts.link;
         // Day bars: only the window on its day page.
         Q_EMIT link->workspaceData(WindowMessage::Data, int(RoutingTag::DayChart), "day bars");
         QCOMPARE(firstDay.received.size(), 1);

@@ -145,6 +145,23 @@ bool AppSettings::setMainWindowSize(QSize size)
     return width && height;
 }
 
+QByteArray AppSettings::mainWindowGeometry() const
+{
+    // A saved geometry is well under a hundred bytes.
+    constexpr qsizetype kMaxGeometryBytes = 1024;
+    const auto stored = text(QStringLiteral("Geometry"));
+    if (!stored || stored->size() > kMaxGeometryBytes * 2)
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(stored->toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && decoded.decoded.size() <= kMaxGeometryBytes ? decoded.decoded : QByteArray();
+}
+
+bool AppSettings::setMainWindowGeometry(const QByteArray& geometry)
+{
+    return writeText(QStringLiteral("Geometry"), QString::fromLatin1(geometry.toBase64()));
+}
+
 bool AppSettings::mainWindowMaximized() const
 {
     const auto state = text(QStringLiteral("WindowState"));

@@ -52,6 +52,13 @@ public:
     QSize mainWindowSize(QSize formSize) const;
     bool setMainWindowSize(QSize size);
 
+    // The main window's position, size, state and screen as the widget
+    // toolkit saves them (Base64 under "Geometry"); empty when absent, not
+    // Base64 or larger than any saved geometry, so the toolkit never sees a
+    // hand-edited value it would have to reject.
+    QByteArray mainWindowGeometry() const;
+    bool setMainWindowGeometry(const QByteArray& geometry);
+
     // Absent or "wsMaximized": maximised; anything else: normal.
     bool mainWindowMaximized() const;
     bool setMainWindowMaximized(bool maximized);

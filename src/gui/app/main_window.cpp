@@ -138,8 +138,8 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     // Minute profit data comes inside a list reply; it goes to the minute
     // profit page of every workspace window.
     connect(session_, &MarketSession::minuteProfitData, this, [this](const QByteArray& payload) {
-        for (TFormClient* client : workspaceWindows())
-            client->receiveData(WindowMessage::Data, int(RoutingTag::MinuteProfit), payload);
+        deliverWorkspaceData(workspaceWindows(), WindowMessage::Data, int(RoutingTag::MinuteProfit),
+                             payload);
     });
     wirePopup();
     buildLoginFlow();

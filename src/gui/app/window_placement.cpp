@@ -35,9 +35,15 @@ WindowPlacement::Restored WindowPlacement::restore()
     const AppSettings settings(appKey_);
     Restored restored;
     restored.trendClosed = settings.weightIndexClosed();
-    window_.resize(settings.mainWindowSize(kDefaultMainSize));
-    if (settings.mainWindowMaximized())
-        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+    // The saved geometry brings the window back where it was, on the screen it
+    // was on (or onto a screen that still exists); without one, the size and
+    // state keys of older runs apply.
+    const QByteArray geometry = settings.mainWindowGeometry();
+    if (geometry.isEmpty() || !window_.restoreGeometry(geometry)) {
+        window_.resize(settings.mainWindowSize(kDefaultMainSize));
+        if (settings.mainWindowMaximized())
+            window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+    }
     restored.windowsToReopen = settings.activeWindows();
     if (restored.windowsToReopen > 1) {
         const Question question{textFor("詢問", "询问"),
@@ -55,6 +61,7 @@ void WindowPlacement::save(int activeWindows)
     settings.setMainWindowMaximized(window_.isMaximized());
     if (!window_.isMaximized())
         settings.setMainWindowSize(window_.size());
+    settings.setMainWindowGeometry(window_.saveGeometry());
     if (activeWindows > 0)
         settings.setActiveWindows(activeWindows);
 }

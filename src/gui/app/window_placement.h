@@ -26,12 +26,12 @@ public:
         bool trendClosed = true;
         int windowsToReopen = 1;
     };
-    // Applies the saved size and state. When more than one workspace window
+    // Applies the saved geometry (or size and state). When more than one workspace window
     // was open at the last close, asks whether to reopen them all; No leaves
     // one. The question is asked here, before any login can bring the
     // instrument table that opens the windows.
     Restored restore();
-    // Saves the size and state; the number of open windows only when given
+    // Saves the geometry, size and state; the number of open windows only when given
     // (a run that never logged in keeps the last one).
     void save(int activeWindows = 0);
 
