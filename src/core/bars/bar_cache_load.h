@@ -1,7 +1,11 @@
 #pragma once
 // What loading a day or minute cache file did, and the bounded read both
 // cache files go through.
+#include "core/bars/series_header.h"
+#include "core/market/stock_table.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -25,5 +29,22 @@ struct BarCacheResult {
 // to open (a FIFO or a device would block or never end); Rejected when it
 // is larger than maxSize or changed size while it was read.
 BarCacheLoad readBarCacheFile(const QString& path, qint64 maxSize, QByteArray& content);
+
+// The start of loading either cache: the instrument must be in the table
+// (null, and the series untouched, when it is not); the series is then
+// emptied and takes that instrument's header, so bars of the instrument shown
+// before never stay under it when the file is missing or refused.
+template <typename Series>
+const STOCK_NAME* startBarCacheLoad(Series& series, QByteArrayView code, const StockTable& table,
+                                    Region region)
+{
+    const STOCK_NAME* stock = table.FindStockByExactCode(code);
+    if (!stock)
+        return nullptr;
+    series.clear();
+    series.header.stock = *stock;
+    series.header.flags = deriveCodeFlags(*stock, region);
+    return stock;
+}
 
 } // namespace qdx

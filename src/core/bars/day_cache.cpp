@@ -84,12 +84,9 @@ BarCacheResult loadDayCache(const QString& workDir, DaySeries& series, QByteArra
                             const StockTable& table, Region region)
 {
     BarCacheResult result;
-    const STOCK_NAME* stock = table.FindStockByExactCode(code);
+    const STOCK_NAME* stock = startBarCacheLoad(series, code, table, region);
     if (!stock)
         return result;
-    series.clear();
-    series.header.stock = *stock;
-    series.header.flags = deriveCodeFlags(*stock, region);
     result.redraw = true;
 
     QByteArray content;

@@ -66,14 +66,9 @@ BarCacheResult loadMinuteCache(const QString& workDir, MinuteSeries& series, QBy
                                const StockTable& table, Region region)
 {
     BarCacheResult result;
-    const STOCK_NAME* stock = table.FindStockByExactCode(code);
+    const STOCK_NAME* stock = startBarCacheLoad(series, code, table, region);
     if (!stock)
         return result;
-    // Emptied first: bars of the instrument shown before must never stay
-    // under the header of this one when its file is missing or refused.
-    series.clear();
-    series.header.stock = *stock;
-    series.header.flags = deriveCodeFlags(*stock, region);
     result.redraw = true;
 
     QByteArray content;
