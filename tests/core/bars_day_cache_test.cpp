@@ -74,8 +74,8 @@ TEST_F(ChartsDayCache, RoundTrip)
     const DaySeries saved = fullSeries(kFutures, 100);
     ASSERT_TRUE(saveDayCache(work(), saved));
 
-    // "DAY/<kind><market><code>", the prefix byte written as %90.
-    const QString path = QDir(work()).filePath("DAY/40%90CU1000");
+    // "DAY/<kind>.<market>.<code>", the prefix byte written as %90.
+    const QString path = QDir(work()).filePath("DAY/4.0.%90CU1000");
     EXPECT_EQ(dayCachePath(work(), kFutures), path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -206,8 +206,55 @@ TEST_F(ChartsDayCache, MissingFileAndUnknownStock)
     EXPECT_EQ(series.count(), DaySeries::kInitialBars);
 
     // A directory where the file should be is not read.
-    ASSERT_TRUE(QDir(work()).mkpath("DAY/1600ATXF"));
+    ASSERT_TRUE(QDir().mkpath(dayCachePath(work(), kTaiwanFutures)));
     EXPECT_EQ(loadDayCache(work(), series, "ATXF", table_, Region::Taiwan).status, BarCacheLoad::NoFile);
+}
+
+// Kind, market and code used to be joined with nothing between them, so
+// pairs like these shared one file and a chart could show another
+// instrument's bars. Each now has its own file, and a file left under the old
+// joined name is not read for either of them.
+TEST_F(ChartsDayCache, InstrumentsThatSharedAnOldNameKeepTheirBarsApart)
+{
+    struct Pair { STOCK_NAME a, b; const char* oldName; };
+    const Pair pairs[] = {
+        {stock("1600000", "1600000", 1, 1), stock("00000", "00000", 11, 16), "111600000"},
+        {stock("23A", "23A", 1, 1), stock("3A", "3A", 11, 2), "1123A"},
+        {stock("0X", "0X", 1, 1), stock("X", "X", 1, 10), "110X"},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.oldName);
+        StockTable table;
+        fillTable(table, {p.a, p.b});
+        const QString oldPath = QDir(work()).filePath(QStringLiteral("DAY/") + p.oldName);
+        EXPECT_NE(dayCachePath(work(), p.a), dayCachePath(work(), p.b));
+        EXPECT_NE(dayCachePath(work(), p.a), oldPath);
+
+        // b's bars under the old shared name; a's file is missing.
+        ASSERT_TRUE(QDir(work()).mkpath("DAY"));
+        QFile old(oldPath);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(dayCacheBytes(fullSeries(p.b, 30)));
+        old.close();
+        for (const STOCK_NAME& s : {p.a, p.b}) {
+            DaySeries loaded;
+            EXPECT_EQ(loadDayCache(work(), loaded, s.codeBytes(), table, Region::China).status,
+                      BarCacheLoad::NoFile);
+            EXPECT_EQ(loaded.header.stock, s);
+        }
+        EXPECT_TRUE(QFileInfo::exists(oldPath));   // left alone
+
+        // Saved under the new names, each reads back its own bars.
+        ASSERT_TRUE(saveDayCache(work(), fullSeries(p.a, 10)));
+        ASSERT_TRUE(saveDayCache(work(), fullSeries(p.b, 20)));
+        for (const auto& [s, bars] : {std::pair{p.a, 11}, std::pair{p.b, 21}}) {
+            DaySeries loaded;
+            ASSERT_EQ(loadDayCache(work(), loaded, s.codeBytes(), table, Region::China).status,
+                      BarCacheLoad::Loaded);
+            EXPECT_EQ(loaded.header.stock, s);
+            EXPECT_EQ(loaded.count(), bars);
+        }
+    }
 }
 
 TEST_F(ChartsDayCache, BytesLevelChecks)
@@ -249,11 +296,12 @@ TEST_F(ChartsDayCache, FileNamesStayInTheDayDirectory)
         const char* name;
     };
     const Case cases[] = {
-        {"1600000", 1, 1, "111600000"},
-        {"\x90" "CU1000", 4, 0, "40%90CU1000"},
-        {"../x", 1, 0, "10%2E%2E%2Fx"},
-        {"a%2F", 2, 3, "23a%252F"},
-        {"A_B-c", 96, 0, "960A_B-c"},
+        {"1600000", 1, 1, "1.1.1600000"},
+        {"\x90" "CU1000", 4, 0, "4.0.%90CU1000"},
+        {"../x", 1, 0, "1.0.%2E%2E%2Fx"},
+        {"a%2F", 2, 3, "2.3.a%252F"},
+        {"A_B-c", 96, 0, "96.0.A_B-c"},
+        {"1.2", 1, 1, "1.1.1%2E2"},   // a dot in the code is escaped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

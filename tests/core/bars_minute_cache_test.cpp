@@ -41,7 +41,7 @@ protected:
         series[2].breakLevel = 12.5;
     }
 
-    QString filePath() const { return dir.path() + "/MIN10/9602330"; }
+    QString filePath() const { return dir.path() + "/MIN10/96.0.2330"; }
 
     static void writeFile(const QString& path, const QByteArray& bytes)
     {
@@ -102,7 +102,7 @@ TEST_F(MinuteCacheTest, SaveThenLoadGivesTheSameBars)
     load(shorter, 5);
     ASSERT_TRUE(saveMinuteCache(dir.path(), shorter));
     EXPECT_EQ(readFile(filePath()).size(), 12 + 280 * 5);
-    EXPECT_EQ(QDir(dir.path() + "/MIN10").entryList(QDir::Files), QStringList{"9602330"});
+    EXPECT_EQ(QDir(dir.path() + "/MIN10").entryList(QDir::Files), QStringList{"96.0.2330"});
     EXPECT_EQ(loadMinuteCache(dir.path(), loaded, "2330", world.table, Region::China).status, BarCacheLoad::Loaded);
     EXPECT_EQ(loaded.count(), 5);
     EXPECT_EQ(loaded.header.firstVisible, 0);
@@ -250,10 +250,10 @@ TEST(MinuteCacheNames, CodesAreEncodedSoTheFileStaysInItsDirectory)
 {
     struct Case { const char* code; int kind; int market; const char* name; };
     const Case cases[] = {
-        {"2330", 96, 0, "9602330"},
-        {"\x91" "AG", 5, 3, "53%91AG"},
-        {"../x", 1, 1, "11%2E%2E%2Fx"},
-        {"a%b_c-d", 4, 2, "42a%25b_c-d"},
+        {"2330", 96, 0, "96.0.2330"},
+        {"\x91" "AG", 5, 3, "5.3.%91AG"},
+        {"../x", 1, 1, "1.1.%2E%2E%2Fx"},
+        {"a%b_c-d", 4, 2, "4.2.a%25b_c-d"},
         {"", 1, 1, ""},
     };
     for (const Case& c : cases) {
@@ -267,7 +267,7 @@ TEST(MinuteCacheNames, CodesAreEncodedSoTheFileStaysInItsDirectory)
     STOCK_NAME stock;
     stock.setCode("2330");
     stock.kind = 96;
-    EXPECT_EQ(minuteCachePath("/work", 5, stock), QStringLiteral("/work/MIN5/9602330"));
+    EXPECT_EQ(minuteCachePath("/work", 5, stock), QStringLiteral("/work/MIN5/96.0.2330"));
     EXPECT_EQ(minuteCachePath("relative", 5, stock), QString());
     EXPECT_EQ(minuteCachePath("/work", 0, stock), QString());
 }

@@ -16,7 +16,8 @@ QString barCacheFileName(const STOCK_NAME& stock)
     const QByteArrayView code = stock.codeBytes();
     if (code.isEmpty())
         return {};
-    QString name = QString::number(stock.kind) + QString::number(stock.market);
+    QString name = QString::number(stock.kind) + QLatin1Char('.') + QString::number(stock.market)
+                   + QLatin1Char('.');
     static constexpr char hex[] = "0123456789ABCDEF";
     for (const char ch : code) {
         const auto c = static_cast<unsigned char>(ch);

@@ -1,6 +1,6 @@
 #pragma once
 // The day cache file of an instrument, written in save-data mode and read in
-// offline mode: "DAY/<kind><market><code>" under the work directory, holding
+// offline mode: "DAY/<kind>.<market>.<code>" under the work directory, holding
 // f64 version 1.08, i32 price decimals, i32 profit amount, i32 profit rate
 // (percent), then every bar of the series as a 280-byte record, the
 // placeholder included. The caller decides when (save-data or offline mode).

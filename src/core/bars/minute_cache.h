@@ -2,7 +2,7 @@
 // The minute cache file of one instrument and period, written in save-data
 // mode and read in offline mode:
 //   f64 version 1.03, i32 price decimals, then n 280-byte minute records.
-// It lives at <work dir>/MIN<period>/<kind><market><code>. Code bytes that
+// It lives at <work dir>/MIN<period>/<kind>.<market>.<code>. Code bytes that
 // are not letters, digits, '_' or '-' (the China prefix bytes, '/', '.')
 // are written as %XX, so the name always stays inside its directory.
 #include "core/bars/bar_cache_load.h"
