@@ -124,6 +124,31 @@ TEST(ServerConfig, KeyTableMatchesBrandedPrefixesWithoutCase)
     EXPECT_EQ(str(table.chatUrl), "https://chat.example/room");
 }
 
+// The connect domains replace the ones chosen at start-up, so they pass the
+// same test: a plain host name on one of the operator's domain stems.
+TEST(ServerConfig, ConnectDomainsMustBeOnTheOperatorsDomains)
+{
+    struct Case { const char* value; const char* kept; };
+    const Case cases[] = {
+        {"rbdata2.example.com", "rbdata2.example.com"},
+        {"QDXDATA.example.net", "QDXDATA.example.net"},
+        {"attacker.example.com", "<absent>"},
+        {"10.0.0.5", "<absent>"},          // a host, but not an operator domain
+        {"127.0.0.1", "<absent>"},
+        {"rbdat", "<absent>"},             // shorter than a stem
+        {"rbdata.example/x", "<absent>"},  // not a plain host name
+        {"xrbdata.example.com", "<absent>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ServerKeyTable table = parsedAs<ServerKeyTable>(
+            "3;CONNECTURL_1 " + QByteArray(c.value) + ";CONNECTURL_2 " + QByteArray(c.value) + ";",
+            configFor(Region::China, TextMode::Gb));
+        EXPECT_EQ(str(table.connectUrl1), c.kept);
+        EXPECT_EQ(str(table.connectUrl2), c.kept);
+    }
+}
+
 TEST(ServerConfig, KeyTableLengthRulesAndRefusedAddresses)
 {
     const QByteArray payload =

@@ -17,16 +17,21 @@ bool isHostName(const QString& text)
 }
 } // namespace
 
+bool isOperatorDomain(const QString& text, const QStringList& stems)
+{
+    if (text.size() < 6 || !isHostName(text))
+        return false;
+    for (const QString& stem : stems) {
+        if (text.startsWith(stem.left(6), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString chooseDomain(const std::optional<QString>& stored, const QString& fallback,
                      const QStringList& stems)
 {
-    if (!stored || stored->size() < 6 || !isHostName(*stored))
-        return fallback;
-    for (const QString& stem : stems) {
-        if (stored->startsWith(stem.left(6), Qt::CaseInsensitive))
-            return *stored;
-    }
-    return fallback;
+    return stored && isOperatorDomain(*stored, stems) ? *stored : fallback;
 }
 
 } // namespace qdx

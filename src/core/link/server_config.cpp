@@ -1,5 +1,7 @@
 #include "core/link/server_config.h"
 
+#include "core/config/brand_variant.h"
+#include "core/config/domain_choice.h"
 #include "core/link/server_host.h"
 #include "core/text/code_page.h"
 #include "core/text/script_convert.h"
@@ -113,6 +115,7 @@ enum class ValueRule {
     LongerWeb,    // ditto, 6 characters or more
     ServiceWeb,   // ditto, 11 characters or more
     Host,         // a host name or dotted IPv4 address
+    Domain,       // a host name on the operator's domains, the start-up rule
     Notice,
     Protector,
 };
@@ -138,8 +141,8 @@ QList<KeyRule> keyRules(const QString& brandCode)
         {"NEWPROBASIC", ValueRule::Web, &T::newProBasic},
         {"NEWBASIC", ValueRule::Web, &T::newBasic},
         {"VIRTUALTRADE", ValueRule::Web, &T::virtualTrade},
-        {"CONNECTURL_1", ValueRule::Host, &T::connectUrl1},
-        {"CONNECTURL_2", ValueRule::Host, &T::connectUrl2},
+        {"CONNECTURL_1", ValueRule::Domain, &T::connectUrl1},
+        {"CONNECTURL_2", ValueRule::Domain, &T::connectUrl2},
         {branded("_ROLLNEWS"), ValueRule::ServiceWeb, &T::rollNews},
         {branded("_COMPSERVICE"), ValueRule::Web, &T::compService},
         {branded("_HELPCOMMON"), ValueRule::Web, &T::helpCommon},
@@ -174,6 +177,18 @@ std::optional<QString> checkedAddress(const KeyRule& rule, const QString& value)
             return std::nullopt;
         if (!isServerHost(value)) {
             logRefused(rule.key, value, "not a host name");
+            return std::nullopt;
+        }
+        return value;
+    case ValueRule::Domain:
+        // The connect domains replace the ones chosen at start-up and are
+        // remembered for the next start, so they pass the start-up test: a
+        // peer cannot send the terminal, and the login that follows, to a
+        // domain of its choosing.
+        if (value.isEmpty())
+            return std::nullopt;
+        if (!isOperatorDomain(value, operatorDomainStems())) {
+            logRefused(rule.key, value, "not on the operator's domains");
             return std::nullopt;
         }
         return value;
