@@ -253,6 +253,40 @@ TEST_F(DataLinkTest, RedirectMovesToTheNewServer)
     EXPECT_EQ(second.countOf(24), 1);
 }
 
+// A peer that redirects forever: the usual server sends the link to a second
+// one that keeps sending it to itself. Only so many redirects are followed in
+// a row; then the link goes back to its usual target and keeps refusing
+// redirects until a login is accepted.
+TEST_F(DataLinkTest, RedirectsInARowAreLimitedThenTheUsualTargetResumes)
+{
+    FakeServer second;
+    const QByteArray toSecond = "127.0.0.1:" + QByteArray::number(second.port());
+    server.onLogin = [&](QTcpSocket& s) { s.write(FakeServer::wire(255, toSecond)); };
+    second.onLogin = [&](QTcpSocket& s) { s.write(FakeServer::wire(255, toSecond)); };
+    link->goOnline();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections >= 4; }, 5000))
+        << "usual " << server.connections << ", second " << second.connections;
+    // The first redirect came from the usual server, two more from the second.
+    EXPECT_EQ(second.connections, DataLink::kMaxConsecutiveRedirects);
+    EXPECT_GE(link->counters().redirectsRefused, 3u);
+    EXPECT_EQ(link->counters().malformedRedirects, 0u);
+}
+
+// Redirects separated by accepted logins are each followed.
+TEST_F(DataLinkTest, AnAcceptedLoginStartsTheRedirectCountAgain)
+{
+    FakeServer second;
+    const QByteArray toFirst = "127.0.0.1:" + QByteArray::number(server.port());
+    const QByteArray toSecond = "127.0.0.1:" + QByteArray::number(second.port());
+    server.onLogin = [&](QTcpSocket& s) { acceptLogin(s); s.write(FakeServer::wire(255, toSecond)); };
+    second.onLogin = [&](QTcpSocket& s) { acceptLogin(s); s.write(FakeServer::wire(255, toFirst)); };
+    link->goOnline();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.connections >= 5; }, 5000))
+        << "usual " << server.connections << ", second " << second.connections;
+    EXPECT_EQ(link->counters().redirectsRefused, 0u);
+    EXPECT_GE(server.connections, 5);
+}
+
 TEST(DataLinkRedirect, MalformedRedirectClosesAndFallsBackToTheUsualServer)
 {
     const QByteArray texts[] = {

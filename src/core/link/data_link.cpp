@@ -90,6 +90,7 @@ void DataLink::goOnline()
 {
     stayOffline_ = false;
     reconnectAllowed_ = true;
+    redirectsInARow_ = 0;
     connectTimer_.setInterval(timing_.firstReconnectMs);
     keepAliveTimer_.start();
     QTimer::singleShot(0, this, &DataLink::attempt);
@@ -429,6 +430,7 @@ void DataLink::handleLoginAnswer(const QByteArray& payload)
         return;
     }
     loggedIn_ = true;
+    redirectsInARow_ = 0;
     setStatusText(linkStatusText(LinkStatus::AccountChecked));
     for (const QByteArray& request : loginListRequests(config_.region))
         sendFrame(request);
@@ -441,8 +443,18 @@ void DataLink::handleRedirect(const QByteArray& payload)
     // The connection closes whatever the text holds; an address that does not
     // parse is discarded and the next attempt takes the usual target.
     redirect_ = parseRedirect(payload);
-    if (!redirect_)
+    if (!redirect_) {
         ++counters_.malformedRedirects;
+    } else if (redirectsInARow_ >= kMaxConsecutiveRedirects) {
+        // Too many without a login: back to the usual target at the usual pace.
+        redirect_.reset();
+        ++counters_.redirectsRefused;
+        connectTimer_.setInterval(timing_.reconnectMs);
+        socket_.abort();
+        return;
+    } else {
+        ++redirectsInARow_;
+    }
     connectTimer_.setInterval(timing_.redirectReconnectMs);
     socket_.abort();
 }

@@ -37,7 +37,14 @@ public:
         quint64 stalledPayloads = 0;
         quint64 framesNotSent = 0;
         quint64 malformedRedirects = 0;   // closed, then the usual target
+        quint64 redirectsRefused = 0;     // past the limit: closed, then the usual target
     };
+
+    // Redirects followed in a row without an accepted login in between; a
+    // further one is not followed and the usual rotation goes on, so a peer
+    // cannot keep the link (and the login it carries) hopping between
+    // addresses.
+    static constexpr int kMaxConsecutiveRedirects = 3;
 
     // Periods of the link's timers in milliseconds. Tests shorten them.
     struct Timing {
@@ -130,6 +137,7 @@ private:
     unsigned attemptCounter_ = 1;
     unsigned proxyModeCounter_ = 0;
     std::optional<HostAndPort> redirect_;
+    int redirectsInARow_ = 0;
     bool reconnectAllowed_ = false;
     ClosingStatus closing_;
     bool stayOffline_ = true;
