@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto second = lists.apply(*reply, stockTable(), region);
         check(first && second && *first == *second && lists.used() == 1);
         const qdx::COMMON_STOCK_LIST& list = lists.at(*first);
-        check(list.members.count() <= reply->count && list.members.count() <= reply->members.size());
+        const auto kept = qsizetype(list.members.size());
+        check(kept <= reply->count && kept <= reply->members.size());
+        check(lists.memberRecords(*first, stockTable()).count() == kept);
         check(list.titleBig5.size() <= qdx::kCommonListTitleBytes
               && list.titleGb.size() <= qdx::kCommonListTitleBytes);
     } else if (const auto* names = std::get_if<qdx::SpotMarketNames>(&*parsed)) {

@@ -55,7 +55,7 @@ TEST_F(CommonListTest, MembersAreResolvedByKindAndRawCodeUpToCount)
                                   + ";1,600000;2,600000;9,000001;2,000001;x,1;4,CU2409;2;2,000002;");
         const auto index = lists.apply(reply, table, Region::China);
         ASSERT_TRUE(index);
-        EXPECT_EQ(codesOf(lists.at(*index).members.stocks), c.codes);
+        EXPECT_EQ(codesOf(lists.memberRecords(*index, table).stocks), c.codes);
     }
     EXPECT_EQ(lists.used(), 1);   // same title each time: one list refilled
 }
@@ -97,7 +97,76 @@ TEST_F(CommonListTest, FiveHundredListsAtMost)
     EXPECT_EQ(lists.used(), kMaxCommonStockLists);
     // A known title is still refilled.
     EXPECT_EQ(lists.apply(parsed("2;1,K,T7;2,000001"), table, Region::China), 7);
-    EXPECT_EQ(codesOf(lists.at(7).members.stocks), (std::vector<std::string>{"Q000001"}));
+    EXPECT_EQ(codesOf(lists.memberRecords(7, table).stocks), (std::vector<std::string>{"Q000001"}));
+}
+
+// A flood of lists, each naming the same stocks over and over up to the
+// largest count: the members kept over all lists stay within the total, the
+// first lists are whole and the rest are cut short, and every kept member
+// still reads back from the table.
+TEST_F(CommonListTest, AFloodOfListsStaysWithinTheTotal)
+{
+    CommonStockListReply reply;
+    reply.count = StockTable::kMaxRecords;
+    const CommonStockListMember cycle[] = {{1, "600000"}, {2, "000001"}, {2, "000002"}, {4, "CU2409"}};
+    for (int i = 0; i < StockTable::kMaxRecords; ++i)
+        reply.members.append(cycle[i % 4]);
+    for (int i = 0; i < kMaxCommonStockLists; ++i) {
+        reply.title = "T" + QByteArray::number(i);
+        ASSERT_EQ(lists.apply(reply, table, Region::China), i);
+    }
+    EXPECT_EQ(lists.used(), kMaxCommonStockLists);
+    EXPECT_EQ(lists.totalMembers(), kMaxCommonListMembersTotal);
+    qsizetype kept = 0;
+    for (int i = 0; i < lists.used(); ++i)
+        kept += qsizetype(lists.at(i).members.size());
+    EXPECT_EQ(kept, kMaxCommonListMembersTotal);
+    const int whole = kMaxCommonListMembersTotal / StockTable::kMaxRecords;
+    EXPECT_EQ(lists.at(whole - 1).members.size(), std::size_t(StockTable::kMaxRecords));
+    EXPECT_TRUE(lists.at(whole).members.empty());
+    EXPECT_EQ(lists.listsCutShort(), quint64(kMaxCommonStockLists - whole));
+    const STOCK_NAME* last = lists.member(whole - 1, StockTable::kMaxRecords - 1, table);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->codeBytes(), QByteArrayView("\x90" "CU2409"));
+
+    // Refilling a list gives its room back first.
+    reply.title = "T0";
+    reply.members = {cycle[1]};
+    ASSERT_EQ(lists.apply(reply, table, Region::China), 0);
+    EXPECT_EQ(lists.totalMembers(), kMaxCommonListMembersTotal - StockTable::kMaxRecords + 1);
+    reply.title = "T" + QByteArray::number(whole);
+    reply.members = {cycle[0], cycle[3]};
+    ASSERT_EQ(lists.apply(reply, table, Region::China), whole);
+    EXPECT_EQ(codesOf(lists.memberRecords(whole, table).stocks),
+              (std::vector<std::string>{"1600000", "\x90" "CU2409"}));
+}
+
+// Members are positions in the table they were resolved against: once the
+// table is loaded again they are not read, and the lists are dropped.
+TEST_F(CommonListTest, AReloadedTableLeavesNoMemberPointingAtAnotherRecord)
+{
+    const auto index = lists.apply(parsed("2;9,K,T;1,600000;2,000002;"), table, Region::China);
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(lists.member(*index, 1, table));
+    EXPECT_FALSE(lists.dropStale(table));
+
+    // The same records in another order: position 1 now holds another stock.
+    LoadStockTableReply(table, nullptr,
+                        longPart(3, 1, 0, {longRecord(2, 1, "000002", gb("万科")),
+                                           longRecord(2, 1, "000001", gb("平安银行")),
+                                           longRecord(1, 1, "600000", gb("浦发银行"))}),
+                        false, optionsFor(Region::China));
+    EXPECT_FALSE(lists.member(*index, 0, table));
+    EXPECT_FALSE(lists.member(*index, 1, table));
+    EXPECT_TRUE(lists.memberRecords(*index, table).isEmpty());
+    EXPECT_TRUE(lists.dropStale(table));
+    EXPECT_EQ(lists.used(), 0);
+    EXPECT_EQ(lists.totalMembers(), 0);
+
+    // Lists sent after the new table resolve against it.
+    const auto again = lists.apply(parsed("2;9,K,T;1,600000;2,000002;"), table, Region::China);
+    EXPECT_EQ(codesOf(lists.memberRecords(*again, table).stocks),
+              (std::vector<std::string>{"1600000", "Q000002"}));
 }
 
 TEST(SubTypedList, SubTypesAndMalformedPayloads)

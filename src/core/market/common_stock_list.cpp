@@ -90,14 +90,61 @@ std::optional<int> CommonStockLists::apply(const CommonStockListReply& reply,
         list.titleBig5 = reply.title;
         list.titleGb = truncateOnCharBoundary(toGb(reply.title), kCommonListTitleBytes);
     }
-    list.members.reset();
+    totalMembers_ -= qsizetype(list.members.size());
+    std::vector<int32_t>().swap(list.members);
+    list.tableGeneration = table.generation();
+    const qsizetype room = kMaxCommonListMembersTotal - totalMembers_;
+    const qsizetype limit = std::min<qsizetype>(reply.count, room);
+    const STOCK_NAME* first = table.records().data();
     for (const CommonStockListMember& member : reply.members) {
-        if (list.members.count() >= reply.count)
+        if (qsizetype(list.members.size()) >= limit) {
+            if (limit < reply.count)
+                ++listsCutShort_;
             break;
+        }
         if (const STOCK_NAME* record = table.FindStockByKindCode(member.kind, member.rawCode))
-            list.members.stocks.push_back(*record);
+            list.members.push_back(static_cast<int32_t>(record - first));
     }
+    list.members.shrink_to_fit();
+    totalMembers_ += qsizetype(list.members.size());
     return index;
+}
+
+const STOCK_NAME* CommonStockLists::member(int list, int i, const StockTable& table) const
+{
+    if (list < 0 || list >= used())
+        return nullptr;
+    const COMMON_STOCK_LIST& l = lists_[std::size_t(list)];
+    if (l.tableGeneration != table.generation() || i < 0 || i >= int(l.members.size()))
+        return nullptr;
+    const int32_t position = l.members[std::size_t(i)];
+    return position < table.count() ? &table.at(position) : nullptr;
+}
+
+STOCK_INFO_LIST CommonStockLists::memberRecords(int list, const StockTable& table) const
+{
+    STOCK_INFO_LIST out;
+    if (list < 0 || list >= used() || lists_[std::size_t(list)].tableGeneration != table.generation())
+        return out;
+    const std::vector<int32_t>& members = lists_[std::size_t(list)].members;
+    out.stocks.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (const STOCK_NAME* record = member(list, int(i), table))
+            out.stocks.push_back(*record);
+    return out;
+}
+
+bool CommonStockLists::dropStale(const StockTable& table)
+{
+    const auto stale = [&table](const COMMON_STOCK_LIST& l) { return l.tableGeneration != table.generation(); };
+    const auto from = std::remove_if(lists_.begin(), lists_.end(), stale);
+    if (from == lists_.end())
+        return false;
+    lists_.erase(from, lists_.end());
+    totalMembers_ = 0;
+    for (const COMMON_STOCK_LIST& l : lists_)
+        totalMembers_ += qsizetype(l.members.size());
+    return true;
 }
 
 } // namespace qdx

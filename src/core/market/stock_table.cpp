@@ -3,6 +3,7 @@
 #include "core/market/stock_kind.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace qdx {
@@ -32,8 +33,15 @@ const STOCK_NAME* StockTable::FindStockByKindCode(int kind, QByteArrayView rawCo
     return position < 0 ? nullptr : &records_[std::size_t(position)];
 }
 
+quint64 StockTable::nextGeneration()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 void StockTable::startTable(int capacity)
 {
+    generation_ = nextGeneration();
     capacity_ = std::clamp(capacity, 0, kMaxRecords);
     std::vector<STOCK_NAME>().swap(records_);
     records_.reserve(std::size_t(capacity_));
@@ -90,8 +98,10 @@ void StockTable::sortRunsByCode()
         }
         runStart = runEnd;
     }
-    if (moved)
+    if (moved) {
         index_.rebuild(records_);
+        generation_ = nextGeneration();
+    }
 }
 
 void StockTable::setSignalState(int position, uint8_t state)

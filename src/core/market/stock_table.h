@@ -27,6 +27,10 @@ public:
     const STOCK_NAME& at(int position) const { return records_.at(std::size_t(position)); }
     // A complete table has arrived at least once.
     bool isLoaded() const { return loaded_; }
+    // Changes whenever records may have moved (a new table started, runs
+    // re-sorted), never to a value another table had: a position kept with
+    // the generation it was taken in is only used while both match.
+    quint64 generation() const { return generation_; }
 
     const STOCK_NAME* FindStockByCode(QByteArrayView code) const;
     const STOCK_NAME* FindStockByKindCode(int kind, QByteArrayView rawCode) const;
@@ -78,6 +82,9 @@ private:
     STOCK_INFO_LIST spot_;
     PartProgress progress_;
     bool loaded_ = false;
+    quint64 generation_ = nextGeneration();
+
+    static quint64 nextGeneration();
 };
 
 } // namespace qdx

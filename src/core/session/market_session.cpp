@@ -306,6 +306,9 @@ void MarketSession::stockTableCompleted()
         notice_.start();
     Q_EMIT stockTableLoaded(table_.count());
     Q_EMIT watchListsChanged();
+    // Common lists hold positions in the table they were resolved against.
+    if (commonLists_.dropStale(table_))
+        Q_EMIT commonListsChanged();
 }
 
 void MarketSession::applyStockStates(const QByteArray& payload, bool fromCache)
