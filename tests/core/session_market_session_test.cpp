@@ -1,7 +1,9 @@
 #include "core/codec/scramble_keys.h"
 #include "core/config/brand_variant.h"
+#include "core/config/data_file_names.h"
 #include "core/files/cache_file.h"
 #include "core/files/cache_names.h"
+#include "core/files/futures_cache_quota.h"
 #include "core/market/stock_table_file.h"
 #include "core/session/market_session.h"
 #include "core/settings/app_settings.h"
@@ -11,6 +13,8 @@
 #include "settings_test_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -23,6 +27,14 @@ namespace {
 const QByteArray kLongTable = "2,1,0,96,0,2,2,2330,TSMC.96,0,3,2,2317,HonHai";
 // General classes (groups) "01" and "02"; detailed classes "0101", "0201", "0301".
 const QByteArray kClassLists = "4;01 Food;02 Tech;:;0101 Snacks;0201 Chips;0301 Steel;";
+
+QList<QByteArray> codesOfList(const STOCK_INFO_LIST& list)
+{
+    QList<QByteArray> codes;
+    for (const STOCK_NAME& stock : list.stocks)
+        codes << stock.codeBytes().toByteArray();
+    return codes;
+}
 
 bool waitFor(const std::function<bool()>& done, int ms = 2000)
 {
@@ -176,6 +188,110 @@ TEST_F(MarketSessionTest, FuturesTablesAreKeptPerContractAndBounded)
         session.applyReply(type, "../x;0;");
         EXPECT_TRUE(session.futuresPayload(type, "../x").isEmpty());
     }
+}
+
+// A Taiwan table of contracts K0..K<n-1>, long form.
+QByteArray contractTable(int n)
+{
+    QList<QByteArray> records;
+    for (int i = 0; i < n; ++i)
+        records << "96,0,0,2,K" + QByteArray::number(i) + ",N";
+    return QByteArray::number(n) + ",1,0," + records.join('.');
+}
+
+// Names of the files of one stem in the work directory.
+QStringList stemFiles(const QString& workDir, const QString& stem)
+{
+    return QDir(workDir).entryList({stem + "*"}, QDir::Files, QDir::Name);
+}
+
+// In save-data mode each contract names a file that outlives the session:
+// only contracts of the stock table get one, and the files of each stem stay
+// within the quota over many sessions, the oldest going first.
+TEST_F(MarketSessionTest, FuturesCacheFilesAreForKnownContractsAndWithinTheQuota)
+{
+    config_.saveForOffline = true;
+    const QString stems[] = {dataFileStem(DataFileStem::FuturesEach, config_.region),
+                             dataFileStem(DataFileStem::FuturesEachHis, config_.region)};
+    // Files of an earlier run, and a file of another name the quota leaves alone.
+    for (const QString& stem : stems)
+        for (int i = 0; i < 20; ++i)
+            writeCache(stem + "OLD" + QString::number(i), "OLD;0;");
+    writeCache(stems[0] + "lower", "x");
+    constexpr int kSessions = 4;
+    const int perSession = MarketSession::kMaxFuturesContracts;
+    for (int round = 0; round < kSessions; ++round) {
+        SCOPED_TRACE(round);
+        MarketSession session(config_, kDemoScrambleKeys);
+        session.applyReply(ReplyType::StockTableLong, contractTable(kSessions * perSession));
+        QStringList written;
+        for (int i = 0; i < perSession; ++i) {
+            const QByteArray contract = "K" + QByteArray::number(round * perSession + i);
+            session.applyReply(ReplyType::FuturesContract, contract + ";0;");
+            session.applyReply(ReplyType::FuturesHistory, contract + ";1;1;x;");
+            written << QString::fromLatin1(contract);
+        }
+        for (int s = 0; s < 2; ++s) {
+            const QStringList files = stemFiles(config_.workDir, stems[s]);
+            EXPECT_LE(files.size(), FuturesCacheQuota::kMaxFiles + (s == 0 ? 1 : 0));
+            for (const QString& contract : written)
+                EXPECT_TRUE(files.contains(stems[s] + contract)) << qPrintable(contract);
+            EXPECT_FALSE(files.contains(stems[s] + "OLD0"));
+        }
+        EXPECT_TRUE(QFileInfo::exists(config_.workDir + "/" + stems[0] + "lower"));
+    }
+
+    // A code the table does not know is kept for the window but gets no file.
+    MarketSession session(config_, kDemoScrambleKeys);
+    session.applyReply(ReplyType::StockTableLong, kLongTable);
+    session.applyReply(ReplyType::FuturesContract, "ZZ9;0;");
+    EXPECT_EQ(session.futuresPayload(ReplyType::FuturesContract, "ZZ9"), QByteArray("ZZ9;0;"));
+    EXPECT_FALSE(QFileInfo::exists(cachePath(config_.workDir, stems[0] + "ZZ9")));
+}
+
+// Large tables: the bytes of a stem stay within the quota as well, and the
+// newest file is kept.
+TEST_F(MarketSessionTest, FuturesCacheFilesStayWithinTheByteQuota)
+{
+    config_.saveForOffline = true;
+    const QString stem = dataFileStem(DataFileStem::FuturesEach, config_.region);
+    MarketSession session(config_, kDemoScrambleKeys);
+    session.applyReply(ReplyType::StockTableLong, contractTable(16));
+    const qsizetype size = 140'000;
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray contract = "K" + QByteArray::number(i);
+        session.applyReply(ReplyType::FuturesContract, contract + ";0;" + QByteArray(size, char('a' + i % 26)));
+    }
+    qint64 bytes = 0;
+    const QStringList files = stemFiles(config_.workDir, stem);
+    for (const QString& name : files)
+        bytes += QFileInfo(config_.workDir + "/" + name).size();
+    EXPECT_LE(bytes, FuturesCacheQuota::kMaxBytes);
+    EXPECT_LT(files.size(), 16);
+    EXPECT_TRUE(files.contains(stem + "K15"));
+    EXPECT_FALSE(files.contains(stem + "K0"));
+}
+
+// Common lists hold positions in the table they were resolved against; a
+// new table drops them until the server sends them again.
+TEST_F(MarketSessionTest, CommonListsAreDroppedWhenTheTableIsLoadedAgain)
+{
+    MarketSession session(config_, kDemoScrambleKeys);
+    QSignalSpy changed(&session, &MarketSession::commonListsChanged);
+    session.applyReply(ReplyType::StockTableLong, kLongTable);
+    session.applyReply(ReplyType::SubTypedList, "2;9,K,T;96,2330;96,2317;");
+    ASSERT_EQ(session.commonLists().used(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    const STOCK_NAME* second = session.commonLists().member(0, 1, session.stockTable());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->codeBytes(), QByteArrayView("2317"));
+
+    session.applyReply(ReplyType::StockTableLong, "2,1,0,96,0,3,2,2317,HonHai.96,0,2,2,2330,TSMC");
+    EXPECT_EQ(session.commonLists().used(), 0);
+    EXPECT_EQ(changed.count(), 2);
+    session.applyReply(ReplyType::SubTypedList, "2;9,K,T;96,2330;96,2317;");
+    EXPECT_EQ(codesOfList(session.commonLists().memberRecords(0, session.stockTable())),
+              (QList<QByteArray>{"2330", "2317"}));
 }
 
 TEST_F(MarketSessionTest, OfflineFuturesKeepEveryContract)

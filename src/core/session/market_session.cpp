@@ -3,6 +3,7 @@
 #include "core/config/data_file_names.h"
 #include "core/files/cache_file.h"
 #include "core/files/cache_names.h"
+#include "core/files/futures_cache_quota.h"
 #include "core/files/offline_order.h"
 #include "core/files/selected_stocks.h"
 #include "core/files/user_pick_lists.h"
@@ -201,8 +202,14 @@ void MarketSession::applyFutures(ReplyType type, const QByteArray& payload, bool
     QMap<QByteArray, QByteArray>& tables = futures_[toByte(type)];
     if (!tables.contains(contract) && tables.size() >= kMaxFuturesContracts)
         return;
-    if (!fromCache && saving())
+    // A contract the stock table does not know is never shown, so it gets no
+    // file; the files there are stay within a quota.
+    if (!fromCache && saving() && table_.FindStockByExactCode(contract)) {
         saveCache(*name, payload);
+        const auto stem = type == ReplyType::FuturesContract ? DataFileStem::FuturesEach
+                                                              : DataFileStem::FuturesEachHis;
+        futuresQuota_.written(config_.workDir, dataFileStem(stem, config_.region), *name);
+    }
     tables.insert(contract, payload);
     Q_EMIT listChanged(toByte(type));
 }

@@ -9,6 +9,7 @@
 // applied the same way.
 #include "core/codec/scramble_keys.h"
 #include "core/config/app_config.h"
+#include "core/files/futures_cache_quota.h"
 #include "core/files/rolling_messages.h"
 #include "core/link/login_answer.h"
 #include "core/link/popup_texts.h"
@@ -136,6 +137,7 @@ private:
     QHash<int, QByteArray> lists_;
     QByteArray selectedRealTime_;
     QHash<int, QMap<QByteArray, QByteArray>> futures_;   // reply type -> contract -> payload
+    FuturesCacheQuota futuresQuota_;
     QList<QByteArray> spotMarketNames_;
     QList<EXCHANGE_INFO> exchanges_;
     QList<QByteArray> classTexts_;
