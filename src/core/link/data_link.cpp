@@ -429,6 +429,7 @@ void DataLink::handleLoginAnswer(const QByteArray& payload)
         return;
     }
     loggedIn_ = true;
+    qCInfo(lcLink, "logged in");
     setStatusText(linkStatusText(LinkStatus::AccountChecked));
     for (const QByteArray& request : loginListRequests(config_.region))
         sendFrame(request);
