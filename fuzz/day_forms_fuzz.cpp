@@ -14,6 +14,7 @@
 #include "core/bars/day_cache.h"
 #include "core/bars/day_letter_form.h"
 #include "core/bars/day_payload.h"
+#include "core/bars/peer_numbers.h"
 #include "core/market/stock_table.h"
 #include "core/text/code_page.h"
 
@@ -41,8 +42,10 @@ QByteArray withLetterTotalHeld(QByteArrayView payload)
     if (end < 0)
         return bytes;
     QList<QByteArray> fields = bytes.mid(1, end - 1).split(',');
-    bool number = false;
-    if (fields.size() < 4 || fields[3].toLongLong(&number) <= kMaxLetterTotal || !number)
+    if (fields.size() < 4)
+        return bytes;
+    const std::optional<int64_t> total = qdx::readInteger(fields[3]);
+    if (!total || *total <= kMaxLetterTotal)
         return bytes;
     fields[3] = QByteArray::number(kMaxLetterTotal);
     return bytes.left(1) + fields.join(',') + bytes.mid(end);

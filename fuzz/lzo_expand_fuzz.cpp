@@ -18,7 +18,7 @@ using qdx::fuzz::check;
 
 namespace {
 
-constexpr size_t kMaxCapacity = size_t{1} << 18;   // keeps each run cheap
+constexpr size_t kMaxCapacity = size_t{1} << 16;   // a frame's worth; keeps each run cheap
 
 bool sameBytes(const void* a, const void* b, size_t length)
 {
