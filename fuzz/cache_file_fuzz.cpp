@@ -5,7 +5,6 @@
 #include "core/files/cache_file.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "fuzz_check.h"
 
@@ -18,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static QTemporaryDir dir;
-    if (!dir.isValid())
+    const QString dir = qdx::fuzz::scratchDir();
+    if (dir.isEmpty())
         return 0;
     const qdx::AddXorKey key = qdx::kDemoScrambleKeys.file;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
@@ -28,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<qsizetype> expected =
         expectLength ? std::optional<qsizetype>((bytes.size() + 1) / 2 * 2) : std::nullopt;
 
-    const QString path = dir.filePath(QStringLiteral("C_EnergyDay.dat"));
+    const QString path = dir + QStringLiteral("/C_EnergyDay.dat");
     {
         QFile file(path);
         check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

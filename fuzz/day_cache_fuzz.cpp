@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdint>
 
@@ -33,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qdx::DaySeries series;
     bool used = false;
     if (throughFile) {
-        static QTemporaryDir dir;
         static qdx::StockTable table = [&] {
             qdx::StockTable t;
             t.startTable(1);
@@ -41,15 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             t.markLoaded();
             return t;
         }();
-        if (!dir.isValid())
+        const QString dir = qdx::fuzz::scratchDir();
+        if (dir.isEmpty())
             return 0;
-        check(QDir(dir.path()).mkpath("DAY"));
+        check(QDir(dir).mkpath("DAY"));
         {
-            QFile file(qdx::dayCachePath(dir.path(), stock));
+            QFile file(qdx::dayCachePath(dir, stock));
             check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             check(file.write(bytes.data(), bytes.size()) == bytes.size());
         }
-        const qdx::BarCacheResult result = qdx::loadDayCache(dir.path(), series, "ATXF", table, region);
+        const qdx::BarCacheResult result = qdx::loadDayCache(dir, series, "ATXF", table, region);
         check(result.status != qdx::BarCacheLoad::UnknownStock && result.redraw);
         check(series.header.stock == stock);
         used = result.status == qdx::BarCacheLoad::Loaded;

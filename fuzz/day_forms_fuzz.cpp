@@ -4,9 +4,17 @@
 // 4 energy list, 5 an unrelated tag); the rest is the payload, applied to a
 // short series of the shown instrument. The series must keep its invariants,
 // and a payload a form rejects must change nothing.
+//
+// The letter form's full load announces the total of a series that later
+// payloads fill; it is the one count that rightly sizes a series beyond the
+// bars at hand. Here that total is held to kMaxLetterTotal, so an input does
+// not fill and compare a 65,535-bar series every run; the cap at 65,535 has
+// its own unit tests.
 #include "core/bars/bar_text.h"
 #include "core/bars/day_cache.h"
+#include "core/bars/day_letter_form.h"
 #include "core/bars/day_payload.h"
+#include "core/bars/peer_numbers.h"
 #include "core/market/stock_table.h"
 #include "core/text/code_page.h"
 
@@ -19,6 +27,29 @@
 using qdx::fuzz::check;
 
 namespace {
+
+constexpr int kMaxLetterTotal = 1024;
+
+// The payload with a letter-form full load's total (the fourth header field,
+// "kind,rawCode,decimals,total,first,n;") held to kMaxLetterTotal. Anything
+// else is returned as it is.
+QByteArray withLetterTotalHeld(QByteArrayView payload)
+{
+    QByteArray bytes = payload.toByteArray();
+    if (bytes.isEmpty() || static_cast<unsigned char>(bytes[0]) != qdx::kDayLetterFull)
+        return bytes;
+    const qsizetype end = bytes.indexOf(';');
+    if (end < 0)
+        return bytes;
+    QList<QByteArray> fields = bytes.mid(1, end - 1).split(',');
+    if (fields.size() < 4)
+        return bytes;
+    const std::optional<int64_t> total = qdx::readInteger(fields[3]);
+    if (!total || *total <= kMaxLetterTotal)
+        return bytes;
+    fields[3] = QByteArray::number(kMaxLetterTotal);
+    return bytes.left(1) + fields.join(',') + bytes.mid(end);
+}
 
 qdx::STOCK_NAME makeStock(const QByteArray& code, const QByteArray& raw, int kind, const QByteArray& name)
 {
@@ -101,7 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {W::Data, 0}, {W::Data, 6}, {W::Data, 10}, {W::DataProfit, -1}, {W::DataDayEnergy, -1}, {W::Data, 3},
     };
     const Route route = routes[((data[0] >> 1) & 7) % std::size(routes)];
-    const QByteArrayView payload = qdx::fuzz::restOf(data, size);
+    const QByteArray held = route.tag == 10 ? withLetterTotalHeld(qdx::fuzz::restOf(data, size))
+                                            : qdx::fuzz::restOf(data, size).toByteArray();
+    const QByteArrayView payload = held;
 
     qdx::DaySeries series = startSeries(shown, region);
     // Twice: the second time the series is whatever the first one left.

@@ -5,9 +5,11 @@
 #include "core/config/app_config.h"
 
 #include <QByteArrayView>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace qdx::fuzz {
 
@@ -26,6 +28,19 @@ inline Region regionOf(const uint8_t* data)
 inline QByteArrayView restOf(const uint8_t* data, size_t size)
 {
     return QByteArrayView(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+}
+
+// A scratch folder for the targets that go through real files. It lives in
+// memory (/dev/shm) where there is one, so the atomic saves' syncs cost
+// nothing and the file path runs at the speed of the parsers it feeds; the
+// same code runs as on a disk. Empty path when no folder could be made.
+inline QString scratchDir()
+{
+    static const std::unique_ptr<QTemporaryDir> dir = [] {
+        auto inMemory = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/qdx-fuzz-XXXXXX"));
+        return inMemory->isValid() ? std::move(inMemory) : std::make_unique<QTemporaryDir>();
+    }();
+    return dir->isValid() ? dir->path() : QString();
 }
 
 } // namespace qdx::fuzz

@@ -1,6 +1,9 @@
 // Arbitrary bytes through the bounded LZO expanders. The first three bytes
 // choose the output capacity (little-endian, capped); the rest is the block.
 // The three ways of expanding must agree and stay within the capacity.
+// The capacity is also held to what the block could expand to (an LZO run
+// adds at most 255 bytes per input byte), so small inputs do not allocate
+// and clear the largest buffer every run.
 #include "core/codec/lzo_compressor.h"
 
 #include <algorithm>
@@ -15,7 +18,7 @@ using qdx::fuzz::check;
 
 namespace {
 
-constexpr size_t kMaxCapacity = size_t{1} << 18;   // keeps each run cheap
+constexpr size_t kMaxCapacity = size_t{1} << 16;   // a frame's worth; keeps each run cheap
 
 bool sameBytes(const void* a, const void* b, size_t length)
 {
@@ -28,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
-    const size_t capacity = std::min<size_t>(data[0] | (data[1] << 8) | (data[2] << 16), kMaxCapacity);
+    const size_t reachable = 256 * (size - 3) + 256;
+    const size_t capacity =
+        std::min({size_t(data[0] | (data[1] << 8) | (data[2] << 16)), kMaxCapacity, reachable});
     const auto block = std::as_bytes(std::span(data + 3, size - 3));
 
     const auto expanded = qdx::lzoExpand(

@@ -1,6 +1,8 @@
-// Arbitrary bytes as a minute cache file. Bit 0 of the first byte also loads
-// them through a real file in a temporary work directory; the rest is the
-// file. A file is either refused or read as whole records within the cap,
+// Arbitrary bytes as a minute cache file. When the low three bits of the
+// first byte are 001 (one input in eight) they are also loaded through a real
+// file in a scratch work directory, then saved and loaded again: that path
+// costs a dozen system calls, so it runs often enough to stay covered without
+// holding every input to its pace. The rest of the input is the file. A file is either refused or read as whole records within the cap,
 // with finite values and terminated texts; what was read saves and reads
 // back to the same records.
 #include "core/bars/bar_text.h"
@@ -11,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -77,16 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         check(qdx::minuteCacheBytes(direct) == untouched);
     }
-    if (!(data[0] & 1))
+    if ((data[0] & 7) != 1)
         return 0;
 
-    static QTemporaryDir dir;
-    if (!dir.isValid())
+    const QString dir = qdx::fuzz::scratchDir();
+    if (dir.isEmpty())
         return 0;
     const qdx::STOCK_NAME& stock = table().at(0);
-    const QString path = qdx::minuteCachePath(dir.path(), kPeriod, stock);
-    check(!path.isEmpty() && path.startsWith(dir.path() + "/MIN5/"));
-    QDir().mkpath(dir.path() + "/MIN5");
+    const QString path = qdx::minuteCachePath(dir, kPeriod, stock);
+    check(!path.isEmpty() && path.startsWith(dir + "/MIN5/"));
+    QDir().mkpath(dir + "/MIN5");
     {
         QFile file(path);
         check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     qdx::MinuteSeries series(kPeriod);
     const qdx::BarCacheResult load =
-        qdx::loadMinuteCache(dir.path(), series, stock.codeBytes(), table(), qdx::Region::China);
+        qdx::loadMinuteCache(dir, series, stock.codeBytes(), table(), qdx::Region::China);
     check(load.redraw && (load.status == qdx::BarCacheLoad::Loaded) == used);
     if (!used) {
         check(series.count() == qdx::MinuteSeries::kInitialBars);
@@ -104,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(series.header.firstVisible == (series.count() < 62 ? 0 : series.count() - 61));
 
     // Saving what was read and reading it again gives the same records.
-    check(qdx::saveMinuteCache(dir.path(), series));
+    check(qdx::saveMinuteCache(dir, series));
     qdx::MinuteSeries again(kPeriod);
-    check(qdx::loadMinuteCache(dir.path(), again, stock.codeBytes(), table(), qdx::Region::China).status
+    check(qdx::loadMinuteCache(dir, again, stock.codeBytes(), table(), qdx::Region::China).status
           == qdx::BarCacheLoad::Loaded);
     check(again.count() == series.count() && again.header.decimals == series.header.decimals);
     for (int i = 0; i < series.count(); ++i)

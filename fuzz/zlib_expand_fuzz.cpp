@@ -1,7 +1,10 @@
 // Arbitrary bytes through the capped zlib expander. The first three bytes
 // choose the capacity (little-endian, capped); the rest is the stream. A
 // result must fit the capacity, be reproducible at exactly its own size, fail
-// one byte below it, and survive a compress/expand round trip.
+// one byte below it, and survive a compress/expand round trip. The cap is
+// a little above the link's expansion cap, and the round trip is taken for
+// results up to 32 KB: a small stream can expand a thousandfold, and
+// compressing a megabyte every run would hold the whole target to its pace.
 #include "core/codec/zlib_codec.h"
 
 #include <algorithm>
@@ -14,7 +17,8 @@ using qdx::fuzz::check;
 
 namespace {
 
-constexpr size_t kMaxCapacity = size_t{1} << 20;
+constexpr size_t kMaxCapacity = 160 * 1024;
+constexpr size_t kMaxRoundTrip = 32 * 1024;
 
 } // namespace
 
@@ -32,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(length <= capacity);
     check(qdx::zlibExpand(stream, length) == expanded);
     check(length == 0 || !qdx::zlibExpand(stream, length - 1));
-    check(qdx::zlibExpand(qdx::zlibCompress(*expanded), length) == expanded);
+    if (length <= kMaxRoundTrip)
+        check(qdx::zlibExpand(qdx::zlibCompress(*expanded), length) == expanded);
     return 0;
 }

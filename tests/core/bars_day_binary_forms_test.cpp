@@ -113,9 +113,9 @@ TEST(ChartsDayBinaryForm, EndingEarlyKeepsTheBarsSoFar)
     const BarFormResult r = applyDayBinaryForm(series, payload, f.context);
     EXPECT_EQ(r.status, BarFormStatus::Partial);
     EXPECT_EQ(r.barsApplied, 1);
-    EXPECT_EQ(series.count(), 5);
+    // No zero bars for the four that never came.
+    EXPECT_EQ(series.count(), 1);
     EXPECT_EQ(series[0].close, 1.5);
-    EXPECT_EQ(series[1].time, 0);
 }
 
 TEST(ChartsDayBinaryForm, OnlyTheShownInstrumentFromTheTable)

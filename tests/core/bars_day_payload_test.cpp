@@ -51,7 +51,7 @@ TEST(ChartsDayPayload, EachMessageReachesItsForm)
     };
     const Case cases[] = {
         {"binary full load", W::Data, 0, binaryForm("1600000", "2", 2, {{next, 1, 2, 0.5, 1.5, 9, ";;;;"}}),
-         BarFormStatus::Partial, 2, [](const DaySeries& s) { return s[0].close == 1.5; }},
+         BarFormStatus::Partial, 1, [](const DaySeries& s) { return s[0].close == 1.5; }},
         {"live tail", W::Data, 6, tail, BarFormStatus::Applied, 4,
          [&](const DaySeries& s) { return s[2].time == next && s[2].close == 4; }},
         {"comma form", W::Data, 10, textForm(kDayCommaOlder, "1,600000,1", {{day(-1), "1,1,1,7,1,1,1,1,B,1,1,1,1,1,1,1,1"}}),

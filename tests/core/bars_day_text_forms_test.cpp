@@ -135,6 +135,19 @@ TEST(ChartsDayLetterForm, EndingEarlyKeepsTheBarsSoFar)
     EXPECT_EQ(series[2].time, 0);
 }
 
+TEST(ChartsDayTaggedForm, FullLoadEndingEarlyKeepsOnlyTheBarsThatCame)
+{
+    DaySeries series;
+    QByteArray payload = textForm(kDayTaggedFull, taggedHeader(6), {{day(0), "N1000"}, {day(1), "N1100"}});
+    payload += ByteWriter().i32(day(2)).text("N1200");   // no ';'
+    const BarFormResult r = applyDayTaggedForm(series, payload, contextFor(kShown));
+    EXPECT_EQ(r.status, BarFormStatus::Partial);
+    EXPECT_EQ(r.barsApplied, 2);
+    // No zero bars for the four that never came.
+    EXPECT_EQ(series.count(), 2);
+    EXPECT_EQ(series[1].close, 11.0);
+}
+
 TEST(ChartsDayLetterForm, OtherInstrumentsAreIgnored)
 {
     for (const char* header : {"2,600000,2,5,0,0", "1,600001,2,5,0,0", "1,60000,2,5,0,0", "1,,2,5,0,0"}) {

@@ -129,10 +129,10 @@ TEST_F(MinuteFormsTest, FullLoadThatEndsEarlyKeepsTheBarsBeforeTheEnd)
     const auto r = full(payload);
     EXPECT_EQ(r.status, BarFormStatus::Partial);
     EXPECT_EQ(r.barsApplied, 2);
-    ASSERT_EQ(series.count(), 5);
+    // No zero bars for the three that never came, so the view starts on data.
+    ASSERT_EQ(series.count(), 2);
     EXPECT_EQ(series[1].close, 20);
-    EXPECT_EQ(series[2].close, 0);
-    EXPECT_EQ(text(series[2].timeText), QByteArray());
+    EXPECT_EQ(series.header.firstVisible, 0);
 }
 
 TEST_F(MinuteFormsTest, PayloadsForAnotherInstrumentOrPeriodAreIgnored)

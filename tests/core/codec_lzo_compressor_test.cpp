@@ -255,5 +255,31 @@ TEST(LzoExpand, ExpandsWithinCapacityOnly)
     EXPECT_FALSE(lzoExpand(view, 0));
 }
 
+// The first expansion is sized from the block; a block that packs more than
+// that guess (a long run of one byte) must still expand whole within the cap,
+// and a cap one byte short must still refuse it.
+TEST(LzoExpand, BlocksPackedBeyondTheFirstGuessStillExpand)
+{
+    struct Case {
+        const char* name;
+        Bytes plain;
+    };
+    const Case cases[] = {
+        {"one byte run, 1 MB", Bytes(1u << 20, std::byte{0})},
+        {"one byte run, 300 KB", Bytes(300'000, std::byte{'7'})},
+        {"text", textLike(70'000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes packed = compressed(c.plain, 11);
+        const QByteArrayView view(reinterpret_cast<const char*>(packed.data()), qsizetype(packed.size()));
+        const QByteArrayView expected(reinterpret_cast<const char*>(c.plain.data()), qsizetype(c.plain.size()));
+        const auto out = lzoExpand(view, c.plain.size());
+        ASSERT_TRUE(out.has_value());
+        EXPECT_EQ(*out, expected);
+        EXPECT_FALSE(lzoExpand(view, c.plain.size() - 1));
+    }
+}
+
 } // namespace
 } // namespace qdx

@@ -95,7 +95,9 @@ BarFormResult applyDayBinaryForm(DaySeries& series, QByteArrayView payload, cons
     }
 
     series.header = newHeader;
-    series.ResetBars(n);
+    // A payload cut short keeps the bars that arrived and no more: slots for
+    // bars that never came would be drawn as days at a price of zero.
+    series.ResetBars(complete ? n : static_cast<int>(parsed.size()));
     for (int i = 0; i < static_cast<int>(parsed.size()); ++i)
         series.PutBar(i, parsed[static_cast<std::size_t>(i)], PutMode::overwrite);
     result.barsApplied = static_cast<int>(parsed.size());

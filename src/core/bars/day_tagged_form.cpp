@@ -150,7 +150,9 @@ BarFormResult applyDayTaggedForm(DaySeries& series, QByteArrayView payload, cons
     case kDayTaggedFull:
         series.header.firstVisible = 0;
         series.header.flags = deriveCodeFlags(series.header.stock, context.region);
-        series.ResetBars(static_cast<int>(wanted));
+        // A payload cut short keeps the bars that arrived and no more.
+        series.ResetBars(read == ItemBarsRead::complete ? static_cast<int>(wanted)
+                                                         : static_cast<int>(parsed.size()));
         for (int i = 0; i < static_cast<int>(parsed.size()); ++i)
             if (series.PutBar(i, parsed[static_cast<std::size_t>(i)], PutMode::overwrite))
                 ++result.barsApplied;

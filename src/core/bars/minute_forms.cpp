@@ -338,7 +338,10 @@ BarFormResult applyMinuteFull(MinuteSeries& series, QByteArrayView payload, cons
     series.header.stock = *stock;
     series.header.flags = deriveCodeFlags(*stock, context.region);
     series.header.setDecimals(decimals);
-    series.ResetBars(n);
+    // A payload cut short keeps the bars that arrived and no more: slots for
+    // minutes that never came would be drawn at a price of zero, and the
+    // view, which starts 61 bars from the end, would show only those.
+    series.ResetBars(parsed.size() < n ? static_cast<int>(parsed.size()) : n);
     const int count = series.count();
     series.header.firstVisible = count < 62 ? 0 : count - 61;
     std::copy(parsed.begin(), parsed.end(), series.bars().begin());

@@ -226,21 +226,32 @@ std::optional<QByteArray> lzoExpand(QByteArrayView in, size_t capacity)
 {
     if (capacity > static_cast<size_t>(std::numeric_limits<qsizetype>::max()) / 2)
         return std::nullopt;
-    QByteArray out;
-    try {
-        out = QByteArray(static_cast<qsizetype>(capacity), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-    size_t produced = 0;
     const auto input = std::as_bytes(std::span(in.data(), static_cast<size_t>(in.size())));
-    if (expandInto(input, reinterpret_cast<std::byte*>(out.data()), capacity, produced) != LZO_E_OK)
-        return std::nullopt;
-    out.resize(static_cast<qsizetype>(produced));
-    // Do not keep a generous capacity allocated behind a small result.
-    if (produced < capacity / 2)
-        out.squeeze();
-    return out;
+    // First into room for what the block is likely to hold (a length byte of
+    // a long run stands for at most 255 output bytes), not the whole cap: a
+    // small block then costs a small buffer. Only a block that overruns that
+    // room is expanded again with the whole cap, so the result is the same.
+    const size_t likely = std::min(capacity, 256 * input.size() + 1024);
+    for (size_t room : {likely, capacity}) {
+        QByteArray out;
+        try {
+            out = QByteArray(static_cast<qsizetype>(room), Qt::Uninitialized);
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
+        size_t produced = 0;
+        const int rc = expandInto(input, reinterpret_cast<std::byte*>(out.data()), room, produced);
+        if (rc == LZO_E_OUTPUT_OVERRUN && room < capacity)
+            continue;
+        if (rc != LZO_E_OK)
+            return std::nullopt;
+        out.resize(static_cast<qsizetype>(produced));
+        // Do not keep a generous capacity allocated behind a small result.
+        if (produced < room / 2)
+            out.squeeze();
+        return out;
+    }
+    return std::nullopt;
 }
 
 std::optional<size_t> lzoExpandInto(QByteArrayView in, std::span<std::byte> out)

@@ -431,6 +431,7 @@ void DataLink::handleLoginAnswer(const QByteArray& payload)
     }
     loggedIn_ = true;
     redirectsInARow_ = 0;
+    qCInfo(lcLink, "logged in");
     setStatusText(linkStatusText(LinkStatus::AccountChecked));
     for (const QByteArray& request : loginListRequests(config_.region))
         sendFrame(request);
