@@ -138,6 +138,9 @@ TEST(ServerConfig, ConnectDomainsMustBeOnTheOperatorsDomains)
         {"rbdat", "<absent>"},             // shorter than a stem
         {"rbdata.example/x", "<absent>"},  // not a plain host name
         {"xrbdata.example.com", "<absent>"},
+        {"rbdata2.", "<absent>"},           // on a stem, but an empty label: not a host
+        {"rbdata2..example.com", "<absent>"},
+        {"rbdata2.-x.com", "<absent>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

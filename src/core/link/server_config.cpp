@@ -187,6 +187,10 @@ std::optional<QString> checkedAddress(const KeyRule& rule, const QString& value)
         // domain of its choosing.
         if (value.isEmpty())
             return std::nullopt;
+        if (!isServerHost(value)) {
+            logRefused(rule.key, value, "not a host name");
+            return std::nullopt;
+        }
         if (!isOperatorDomain(value, operatorDomainStems())) {
             logRefused(rule.key, value, "not on the operator's domains");
             return std::nullopt;
