@@ -32,6 +32,9 @@ constexpr double kBurstChance = 1.0 / 25;
 constexpr double kBurstFloor = 0.05;
 constexpr double kBurstSigmas = 2.3;
 constexpr double kBurstSteps[] = {1.0, 0.6, 0.95};
+// Instruments that move less than this a day (pegged currencies, bonds,
+// bond futures) never burst: a run of several percent would be absurd there.
+constexpr double kBurstMinVolatility = 0.004;
 // A burst day trends steadily: it opens part of the way towards its close
 // and its minute path wanders less, so its low (high) stays near the open.
 constexpr double kBurstGap = 0.25;
@@ -134,7 +137,7 @@ void PriceProcess::extendChain(qint64 day)
             shock *= kShockScale;
         double change = chainDrift_ + sigma * shock - kMeanReversion * (previous - level);
         qint8 burst = 0;
-        if (burstDay_ == 0 && uniformDraw(random) < kBurstChance) {
+        if (burstDay_ == 0 && uniformDraw(random) < kBurstChance && sigma >= kBurstMinVolatility) {
             burstDirection_ = burstDirection_ == 0 ? (random.below(2) == 0 ? 1 : -1) : -burstDirection_;
             burstDay_ = 1;
         }
