@@ -79,7 +79,9 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
               WriterOptions{options_.linkKey, options_.garbageBeforeFrames, options_.splitFrames},
               static_cast<quint32>(id)),
       feed_(*environment.market, *environment.universe,
-            FeedOptions{options_.dayForm, options_.dayHistory, options_.secondMinutePeriod})
+            FeedOptions{options_.dayForm, options_.dayHistory, options_.secondMinutePeriod,
+                        options_.newDay == NewDayForm::Shift
+                            || (options_.newDay == NewDayForm::Alternate && id % 2 == 0)})
 {
     socket_->setParent(this);
     socket_->setReadBufferSize(kReadChunk);

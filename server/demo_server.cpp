@@ -44,7 +44,7 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
       log_(log),
       accounts_(options.accounts),
       clock_(options.clockStart, options.clockSpeed),
-      universe_(options.taiwan, options.seed, options.instruments),
+      universe_(options.taiwan, options.seed, options.instruments, true),
       market_(options.seed, options.taiwan),
       lists_(universe_, options.emptyLists, announcedVersion(), tradingDay(options, clock_)),
       stockTable_(stockTableReplies(universe_, options.stockTable)),

@@ -11,6 +11,13 @@ enum class DayLoadForm : uint8_t {
     Tagged,   // reply 109/10 (tagged), 109/20; live: 109/12
 };
 
+// How a binary-form day series learns of a new trading day.
+enum class NewDayForm : uint8_t {
+    Insert,      // the tagged form 109/12 inserts the day before the placeholder: the series grows
+    Shift,       // a day tail 105 with the new day's time: the terminal drops its oldest day
+    Alternate,   // Shift in even-numbered sessions, Insert in odd ones
+};
+
 enum class DayHistoryForm : uint8_t {
     Tagged,   // reply 109/11
     Comma,    // reply 109/1

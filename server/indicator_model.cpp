@@ -34,6 +34,9 @@ constexpr double kStopProfitTicks = 2.5;
 // days agree with it and either the close is on the same side of the
 // direction line or the flow is at least this share of their volume.
 constexpr double kStrongMainShare = 0.02;
+// How far beyond the decision price, in percent, the terminal wants the
+// close of a bar after a signal before it shows an add signal of its own.
+constexpr double kDerivedAddPercent = 1.5;
 
 qint32 clamp32(qint64 value)
 {
@@ -127,7 +130,8 @@ std::vector<DayBar> computeDayBars(std::span<const RawDay> days, const Instrumen
     std::vector<DayBar> bars(n);
     std::vector<qint64> closes(n), navigation(n), energy(n);
     int position = 0;        // the reference position: 1 long, -1 short, 0 none yet
-    qint64 entry = 0;
+    qint64 reference = 0;    // the signed reference price of the position, in units
+    int recognisedAdds = 0;  // continuations the terminal would show as add signals
     int sinceSignal = 1000;
 
     for (size_t i = 0; i < n; ++i) {
@@ -184,22 +188,41 @@ std::vector<DayBar> computeDayBars(std::span<const RawDay> days, const Instrumen
         const double direction = bar.direction * scale;
         char code = 0;
         ++sinceSignal;
+        // The reference price of a turn is the navigation line the close
+        // crossed, when the bar crossed it while trading (it opened on the
+        // old side). A bar that opened past the line turned in the gap: it
+        // carries the line negated, and the terminal suggests a price from
+        // the decision price and the open instead.
+        const qint64 line = navigation[i];
+        const qint64 crossing = (crossUp && d.open <= line) || (crossDown && d.open >= line) ? line : -line;
+        const double dec = static_cast<double>(decision);
         if (crossUp && position != 1) {
             code = mainShare > 0 && (c > direction || mainShare >= kStrongMainShare) ? 'A' : 'B';
             position = 1;
-            entry = d.close;
+            reference = crossing;
             sinceSignal = 0;
         } else if (crossDown && position != -1) {
             code = mainShare < 0 && (c < direction || mainShare <= -kStrongMainShare) ? 'P' : 'S';
             position = -1;
-            entry = d.close;
+            reference = crossing;
             sinceSignal = 0;
         } else if (position == 1 && sinceSignal <= 2 && d.close >= d.open && decision > 0
-                   && c > static_cast<double>(decision) * (1 + kAddMove * sigma)) {
-            code = 'b';
+                   && c > dec * (1 + kAddMove * sigma)) {
+            // Of the continuations the terminal recognises as add signals
+            // itself (beyond the navigation line, well above the decision
+            // price, closing in the top third of its range), every second one
+            // repeats the plain reference code and the terminal derives the
+            // add; the others, and weaker ones, carry the server's add code.
+            const bool derived = line <= d.close && (c - dec) * 100 / dec > kDerivedAddPercent
+                                 && (d.high - d.low) / 3.0 >= static_cast<double>(d.high - d.close)
+                                 && ++recognisedAdds % 2 == 0;
+            code = derived ? 'B' : 'b';
         } else if (position == -1 && sinceSignal <= 2 && d.close <= d.open && decision > 0
-                   && c < static_cast<double>(decision) * (1 - kAddMove * sigma)) {
-            code = 's';
+                   && c < dec * (1 - kAddMove * sigma)) {
+            const bool derived = line >= d.close && (c - dec) * 100 / dec < -kDerivedAddPercent
+                                 && (d.high - d.low) / 3.0 >= static_cast<double>(d.close - d.low)
+                                 && ++recognisedAdds % 2 == 0;
+            code = derived ? 'S' : 's';
         } else if (position == 1 && deviation > kExtremeDeviation * sigma && d.mainForce < 0) {
             code = 'H';
         } else if (position == -1 && deviation < -kExtremeDeviation * sigma && d.mainForce > 0) {
@@ -213,7 +236,7 @@ std::vector<DayBar> computeDayBars(std::span<const RawDay> days, const Instrumen
             bar.state[0] = code;
             bar.state[1] = position > 0 ? '+' : position < 0 ? '-' : 0;
         }
-        bar.refPrice = position != 0 ? price(entry) : 0;
+        bar.refPrice = position != 0 ? price(reference) : 0;
     }
     return bars;
 }

@@ -88,6 +88,13 @@ bool isTaiwanWarrant(const Instrument& instrument)
     return code.size() == 6 && code[0] == '0' && code[1] != '0';
 }
 
+// The bond futures of the Taiwan showcase: A010 to A012.
+bool isTaiwanBondFutures(const Instrument& instrument)
+{
+    const QByteArray& code = instrument.rawCode;
+    return code.size() == 4 && code.startsWith("A01") && code[3] >= '0' && code[3] <= '2';
+}
+
 void applyKnown(InstrumentProfile& profile, std::span<const KnownLevel> table, const Instrument& instrument)
 {
     for (const KnownLevel& known : table) {
@@ -228,7 +235,16 @@ void taiwanProfile(InstrumentProfile& p, const Instrument& instrument, SeededRan
         }
         break;
     case kKindTaiwanIndex:
-        if (instrument.market == 1) {
+        if (instrument.market == 1 && isTaiwanBondFutures(instrument)) {
+            // Ten-year government bond futures: quoted near par with two
+            // decimals, a tick of 0.05, moving a few tenths of a percent a day.
+            p.basePrice = 130;
+            p.dailyVolatility = 0.003;
+            p.baseVolume = logUniform(random, 500, 5000);
+            p.priceLimit = 0.03;
+            p.lotValue = 50000;
+            p.tickUnits = 5;
+        } else if (instrument.market == 1) {
             const char series = instrument.rawCode.isEmpty() ? 'A' : instrument.rawCode.front();
             const int group = (instrument.rawCode.right(3).toInt() - 1) / 3;   // near/next/quarter of one index
             p.basePrice = series == 'B' ? 17000 : group == 0 ? 17000 : group == 1 ? 900 : 1800;

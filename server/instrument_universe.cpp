@@ -296,12 +296,15 @@ uint8_t prefixByteFor(uint16_t kind, uint8_t market)
     }
 }
 
-InstrumentUniverse::InstrumentUniverse(bool taiwan, quint32 seed, int size) : taiwan_(taiwan), seed_(seed)
+InstrumentUniverse::InstrumentUniverse(bool taiwan, quint32 seed, int size, bool showcase)
+    : taiwan_(taiwan), seed_(seed)
 {
     if (taiwan_)
         buildTaiwan();
     else
         buildChina();
+    if (taiwan_ && showcase)
+        addTaiwanShowcase();
     if (size > 0 && static_cast<size_t>(size) > instruments_.size())
         addExtras(static_cast<size_t>(size) - instruments_.size());
     else if (size > 0)
@@ -482,6 +485,34 @@ void InstrumentUniverse::buildTaiwan()
 
 namespace {
 
+// Warrants (a six-digit code "0x..." with x not '0') and bond futures (a
+// futures code "A..." whose name holds the bond character): fixed codes
+// outside the ranges the seed draws from, so they never collide with them.
+constexpr Fixed kTaiwanShowcaseWarrants[] = {
+    {"030011", u"台積購01", nullptr, 20, 2}, {"030012", u"台積售02", nullptr, 20, 2},
+    {"030513", u"聯發購03", nullptr, 20, 2}, {"031114", u"鴻海購04", nullptr, 20, 2},
+};
+constexpr Fixed kTaiwanShowcaseBondFutures[] = {
+    {"A010", u"十年債近", nullptr, 1, 2}, {"A011", u"十年債次", nullptr, 1, 2}, {"A012", u"十年債季", nullptr, 1, 2},
+};
+
+} // namespace
+
+void InstrumentUniverse::addTaiwanShowcase()
+{
+    const CodePage page = codePage();
+    const auto fixed = [&](uint16_t kind, std::span<const Fixed> items) {
+        for (const Fixed& item : items) {
+            add(Instrument{kind, item.market, 0, item.decimals, QByteArray(item.code), {},
+                           encodeCodePage(QString::fromUtf16(item.traditional), page)});
+        }
+    };
+    fixed(kKindListed, kTaiwanShowcaseWarrants);
+    fixed(kKindTaiwanIndex, kTaiwanShowcaseBondFutures);
+}
+
+namespace {
+
 // Where the extra instruments of a larger universe come from, in order: the
 // unused codes of each range, lowest first. headText: a plain name (text and
 // the code's last four digits); none: a company name, or a warrant name.
@@ -580,7 +611,9 @@ void InstrumentUniverse::dropShares(size_t count)
     std::vector<bool> drop(instruments_.size(), false);
     for (size_t i = instruments_.size(); i-- > 0 && count > 0;) {
         const Instrument& instrument = instruments_[i];
-        const bool share = taiwan_ ? instrument.kind == kKindListed || instrument.kind == kKindOverTheCounter
+        // Taiwan shares have four-digit codes; warrants (six digits) stay.
+        const bool share = taiwan_ ? (instrument.kind == kKindListed || instrument.kind == kKindOverTheCounter)
+                                         && instrument.rawCode.size() == 4
                                    : (instrument.kind == kKindShanghai || instrument.kind == kKindShenzhen)
                                          && instrument.market == kBoardA;
         if (share && !isAnchor(instrument.kind, instrument.rawCode.toInt())) {

@@ -82,7 +82,12 @@ public:
     // size > 0 makes the universe that large: more shares (and in Taiwan
     // warrants) from the unused codes of their ranges, or fewer drawn shares;
     // the instruments that are always present stay. 0 keeps the seed's.
-    InstrumentUniverse(bool taiwan, quint32 seed, int size = 0);
+    // With showcase, Taiwan also gets a few warrants and bond futures, so
+    // the charts' warrant ticks and bond settlement days can be seen without
+    // a larger universe; they count in size and are never dropped. The
+    // server always asks for them; without them the universe is exactly the
+    // seed's, whose bytes tests and cache files depend on.
+    InstrumentUniverse(bool taiwan, quint32 seed, int size = 0, bool showcase = false);
 
     bool taiwan() const { return taiwan_; }
     quint32 seed() const { return seed_; }
@@ -108,6 +113,7 @@ public:
 private:
     void buildChina();
     void buildTaiwan();
+    void addTaiwanShowcase();
     void addExtras(size_t count);
     void dropShares(size_t count);
     void add(Instrument instrument);

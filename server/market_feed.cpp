@@ -273,7 +273,8 @@ std::vector<FeedReply> MarketFeed::poll(SimSeconds now)
         }
         // A new trading day: the previous day's final values first (the last
         // update may have come before its close), then the tagged form
-        // inserts the new day before the placeholder. The letter form would
+        // inserts the new day before the placeholder, or (binary form, some
+        // sessions) a day tail names it and the series shifts. The letter form would
         // append it after the placeholder, so that form reloads instead, as
         // it does after any longer gap.
         if (series.bars[n - 3].time == subscription.latestSent && options_.dayLoad != DayLoadForm::Letter) {
@@ -283,7 +284,20 @@ std::vector<FeedReply> MarketFeed::poll(SimSeconds now)
                               ? FeedReply{toByte(ReplyType::DayTail), dayTailForm(instrument, previous, placeholder)}
                               : FeedReply{toByte(ReplyType::DayUpdates),
                                           dayUpdatePayload(kDayLatestTagged, taggedDayForm(instrument, previousTail))});
-            out.push_back({toByte(ReplyType::DayUpdates), dayUpdatePayload(kDayLatestTagged, taggedDayForm(instrument, tail))});
+            const bool shift = options_.newDayShifts && options_.dayLoad == DayLoadForm::Binary;
+            if (shift) {
+                // The tail names the new day; the terminal drops its oldest
+                // day for it, so the next older page starts one day later.
+                out.push_back({toByte(ReplyType::DayTail), dayTailForm(instrument, latest, placeholder)});
+                const auto oldest = std::upper_bound(series.bars.begin(), series.bars.end() - 1, subscription.oldestSent,
+                                                     [](qint32 time, const DayBar& bar) { return time < bar.time; });
+                if (oldest != series.bars.end() - 1)
+                    subscription.oldestSent = oldest->time;
+                --subscription.barsHeld;
+            } else {
+                out.push_back({toByte(ReplyType::DayUpdates),
+                               dayUpdatePayload(kDayLatestTagged, taggedDayForm(instrument, tail))});
+            }
             const size_t count = std::min<size_t>(n, kDayLoadBars + 1);
             const ProfitFigures profit = market_.profit(instrument, std::span(series.bars).last(count));
             out.push_back(options_.dayLoad == DayLoadForm::Binary

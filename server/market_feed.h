@@ -28,6 +28,10 @@ struct FeedOptions {
     // page's (17, 19, 107); 0: every minute request as the first page's
     // (16, 18, 106), which reach both pages.
     int secondMinutePeriod = 0;
+    // Binary form: a new trading day arrives as a day tail (105) carrying
+    // the new day, which makes the terminal drop its oldest day and keep the
+    // series' length; otherwise as the tagged insert (109/12).
+    bool newDayShifts = false;
 };
 
 struct FeedReply {

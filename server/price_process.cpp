@@ -19,6 +19,26 @@ constexpr double kShockChance = 0.05;
 constexpr double kShockScale = 2.2;
 // Pull of the log price back to its level per day.
 constexpr double kMeanReversion = 0.01;
+// Momentum bursts: three days running in one direction, the kind of run
+// that pushes a chart's highs and lows past the over-bought and over-sold
+// levels. Those levels are fixed percentages (the Taiwan ones the
+// stricter), so a burst moves at least kBurstFloor a day whatever the
+// instrument's volatility. The steps are a big first day, a smaller second
+// one and a third that outruns the second: the third day breaks out by
+// both regions' rules, while the second stays short of the looser one, so
+// each burst marks one breakout in either region. Bursts alternate in
+// direction, so they widen a year's range less than they move the price.
+constexpr double kBurstChance = 1.0 / 25;
+constexpr double kBurstFloor = 0.05;
+constexpr double kBurstSigmas = 2.3;
+constexpr double kBurstSteps[] = {1.0, 0.6, 0.95};
+// Instruments that move less than this a day (pegged currencies, bonds,
+// bond futures) never burst: a run of several percent would be absurd there.
+constexpr double kBurstMinVolatility = 0.004;
+// A burst day trends steadily: it opens part of the way towards its close
+// and its minute path wanders less, so its low (high) stays near the open.
+constexpr double kBurstGap = 0.25;
+constexpr double kBurstWander = 0.3;
 // Share of a day's variance that happens inside the session (the rest is the
 // overnight gap).
 constexpr double kIntradayVariance = 0.8;
@@ -116,29 +136,43 @@ void PriceProcess::extendChain(qint64 day)
         if (uniformDraw(random) < kShockChance)
             shock *= kShockScale;
         double change = chainDrift_ + sigma * shock - kMeanReversion * (previous - level);
+        qint8 burst = 0;
+        if (burstDay_ == 0 && uniformDraw(random) < kBurstChance && sigma >= kBurstMinVolatility) {
+            burstDirection_ = burstDirection_ == 0 ? (random.below(2) == 0 ? 1 : -1) : -burstDirection_;
+            burstDay_ = 1;
+        }
+        if (burstDay_ > 0) {
+            change = burstDirection_ * std::max(kBurstFloor, kBurstSigmas * sigma) * kBurstSteps[burstDay_ - 1];
+            burst = static_cast<qint8>(burstDirection_ * burstDay_);
+            burstDay_ = burstDay_ == static_cast<int>(std::size(kBurstSteps)) ? 0 : burstDay_ + 1;
+        }
         if (limit > 0)
             change = std::clamp(change, std::log(1 - 0.95 * limit), std::log(1 + 0.95 * limit));
         previous += change;
         chainDays_.push_back(next);
         chainCloses_.push_back(previous);
+        chainBursts_.push_back(burst);
         next = calendar_.nextTradingDay(next);
     }
     chainState_ = random.state();
 }
 
-double PriceProcess::closeLogOf(qint64 day, double& previousLog)
+double PriceProcess::closeLogOf(qint64 day, double& previousLog, int& burst)
 {
     extendChain(day);
     const auto it = std::lower_bound(chainDays_.begin(), chainDays_.end(), day);
     const auto index = static_cast<size_t>(it - chainDays_.begin());
     previousLog = index == 0 ? std::log(profile_.basePrice) : chainCloses_[index - 1];
-    return chainCloses_[std::min(index, chainCloses_.size() - 1)];
+    const size_t at = std::min(index, chainCloses_.size() - 1);
+    burst = chainBursts_[at];
+    return chainCloses_[at];
 }
 
 std::vector<RawMinute> PriceProcess::buildDay(qint64 day)
 {
     double previousLog = 0;
-    const double closeLog = closeLogOf(day, previousLog);
+    int burst = 0;
+    const double closeLog = closeLogOf(day, previousLog, burst);
     SeededRandom random(seed_, dayStream(profile_.key, day));
     const double sigma = profile_.dailyVolatility;
     const double limit = profile_.priceLimit;
@@ -147,12 +181,16 @@ std::vector<RawMinute> PriceProcess::buildDay(qint64 day)
 
     const int count = calendar_.minutesPerDay();
     const double minuteSigma = sigma * std::sqrt(kIntradayVariance / count);
-    const double openLog = std::clamp(previousLog + 0.25 * sigma * normalDraw(random), lowest, highest);
+    const double gap = 0.25 * sigma * normalDraw(random);
+    const double openLog = std::clamp(burst != 0 ? previousLog + kBurstGap * (closeLog - previousLog)
+                                                 : previousLog + gap,
+                                      lowest, highest);
 
     // A random walk pinned to the open and the close: a Brownian bridge.
+    const double wander = burst != 0 ? kBurstWander * minuteSigma : minuteSigma;
     std::vector<double> walk(static_cast<size_t>(count) + 1, 0.0);
     for (int j = 1; j <= count; ++j)
-        walk[j] = walk[j - 1] + minuteSigma * normalDraw(random);
+        walk[j] = walk[j - 1] + wander * normalDraw(random);
     std::vector<double> path(walk.size());
     for (int j = 0; j <= count; ++j) {
         const double f = static_cast<double>(j) / count;

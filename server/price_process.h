@@ -1,7 +1,7 @@
 #pragma once
 // The price process of one instrument: a day-by-day random walk of closes
-// with trend regimes, fat tails, mean reversion and the instrument's price
-// limit, and inside each trading day a minute path that is a random bridge
+// with trend regimes, fat tails, momentum bursts, mean reversion and the
+// instrument's price limit, and inside each trading day a minute path that is a random bridge
 // from the day's open to its close. Volume follows a U-shaped day profile;
 // each minute's volume is split into the net flows of four investor
 // classes. Everything is a pure function of (seed, instrument, date), so any
@@ -65,7 +65,7 @@ public:
     static qint64 anchorDay();
 
 private:
-    double closeLogOf(qint64 day, double& previousLog);
+    double closeLogOf(qint64 day, double& previousLog, int& burst);
     void extendChain(qint64 day);
     std::vector<RawMinute> buildDay(qint64 day);
 
@@ -75,8 +75,13 @@ private:
     // Trading days from the anchor and the log close of each.
     std::vector<qint64> chainDays_;
     std::vector<double> chainCloses_;
+    // Per chain day: 0, or the day of a momentum burst (1, 2, 3) signed by
+    // its direction.
+    std::vector<qint8> chainBursts_;
     double chainDrift_ = 0;
     quint64 chainState_ = 0;
+    int burstDay_ = 0;          // day of the running burst, 0 when none runs
+    int burstDirection_ = 0;    // direction of the running (or last) burst
     std::map<qint64, RawDay> days_;
     std::map<qint64, std::vector<RawMinute>> minutes_;
     std::deque<qint64> minuteOrder_;     // oldest cached day first

@@ -167,6 +167,11 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     const QCommandLineOption dayHistory(QStringLiteral("day-history"),
                                         QStringLiteral("Older day bars: tagged (109/11) or comma (109/1)."),
                                         QStringLiteral("form"), QStringLiteral("tagged"));
+    const QCommandLineOption newDay(QStringLiteral("new-day"),
+                                    QStringLiteral("How a binary-form day series gets a new trading day: insert "
+                                                   "(109/12), shift (a 105 day tail) or alternate (shift in "
+                                                   "even-numbered sessions)."),
+                                    QStringLiteral("form"), QStringLiteral("alternate"));
     const QCommandLineOption secondMinutePeriod(QStringLiteral("second-minute-period"),
                                                 QStringLiteral("Answer minute requests of this period (1-60) as the "
                                                                "second minute page (replies 17, 19, 107)."),
@@ -176,7 +181,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     parser.addOptions({help, version, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
                        dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
-                       instruments, dayForm, dayHistory, secondMinutePeriod});
+                       instruments, dayForm, dayHistory, newDay, secondMinutePeriod});
     result.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -292,6 +297,17 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         options.dayHistory = DayHistoryForm::Comma;
     } else {
         result.error = QStringLiteral("--day-history must be tagged or comma");
+        return result;
+    }
+    const QString newDayName = parser.value(newDay).toLower();
+    if (newDayName == QLatin1String("insert")) {
+        options.newDay = NewDayForm::Insert;
+    } else if (newDayName == QLatin1String("shift")) {
+        options.newDay = NewDayForm::Shift;
+    } else if (newDayName == QLatin1String("alternate")) {
+        options.newDay = NewDayForm::Alternate;
+    } else {
+        result.error = QStringLiteral("--new-day must be insert, shift or alternate");
         return result;
     }
     if (parser.isSet(secondMinutePeriod)) {

@@ -45,6 +45,7 @@ struct ServerOptions {
     int instruments = 0;                      // universe size; 0: as built from the seed
     DayLoadForm dayForm = DayLoadForm::Binary;
     DayHistoryForm dayHistory = DayHistoryForm::Tagged;
+    NewDayForm newDay = NewDayForm::Alternate;
     int secondMinutePeriod = 0;               // minute requests of this period go to the second page; 0 none
 
     bool afterHours = false;                  // login answer says "after hours"

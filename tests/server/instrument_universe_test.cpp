@@ -43,6 +43,27 @@ void expectWellFormed(const InstrumentUniverse& universe)
         ASSERT_LE(part.payload.size(), kMaxStockTablePartBytes);
 }
 
+TEST(InstrumentUniverseTest, TheServersTaiwanUniverseAddsWarrantsAndBondFuturesToTheSeeds)
+{
+    // The showcase comes on top of the seed's universe, which stays as it
+    // is; it counts in a chosen size and is never dropped from a smaller one.
+    const InstrumentUniverse seeds(true, 1);
+    const InstrumentUniverse server(true, 1, 0, true);
+    const QList<QByteArray> showcase = {"030011", "030012", "030513", "031114", "A010", "A011", "A012"};
+    EXPECT_EQ(server.instruments().size(), seeds.instruments().size() + showcase.size());
+    for (const Instrument& instrument : seeds.instruments())
+        EXPECT_NE(server.find(instrument.code), nullptr) << instrument.code.constData();
+    for (const QByteArray& code : showcase) {
+        EXPECT_EQ(seeds.find(code), nullptr) << code.constData();
+        EXPECT_NE(server.find(code), nullptr) << code.constData();
+        EXPECT_NE(InstrumentUniverse(true, 1, 500, true).find(code), nullptr) << code.constData();
+    }
+    expectWellFormed(server);
+    EXPECT_EQ(InstrumentUniverse(true, 1, 500, true).instruments().size(), 500u);
+    // China has no such instruments to add.
+    EXPECT_EQ(tableDigest(InstrumentUniverse(false, 1, 0, true)), tableDigest(InstrumentUniverse(false, 1)));
+}
+
 TEST(InstrumentUniverseTest, ScalesUpWithUnusedCodesAndKeepsEveryInstrument)
 {
     for (const bool taiwan : {false, true}) {

@@ -4,6 +4,10 @@
 #include "core/link/protocol_numbers.h"
 #include "market_feed.h"
 
+#include "core/bars/day_payload.h"
+#include "core/link/reply_route.h"
+#include "core/market/stock_table.h"
+
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -234,6 +238,67 @@ TEST_F(MarketFeedTest, EachDayFormUpdatesInItsOwnWay)
     const std::vector<FeedReply> update = letter.poll(monday_ + 1);
     ASSERT_EQ(update.size(), 1u);
     EXPECT_TRUE(update[0].payload.mid(1).startsWith("1,600000,2,301,299,2;"));
+}
+
+TEST_F(MarketFeedTest, ANewDayShiftsTheSeriesOrGrowsItBySession)
+{
+    // What the terminal holds after the pushes of a new day: with the day
+    // tail that names the new day, its oldest day goes and the length stays;
+    // with the tagged insert the series grows by the new day. Either way the
+    // latest day is the new one and the day before has its final values, and
+    // the next older page starts right before the oldest day still held.
+    const STOCK_NAME shown = stockRecordOf(*universe_.find("1600000"));
+    StockTable table;
+    table.startTable(static_cast<int>(universe_.instruments().size()));
+    for (const Instrument& instrument : universe_.instruments())
+        table.append(stockRecordOf(instrument));
+    table.markLoaded();
+    SeriesContext context;
+    context.shown = &shown;
+    context.table = &table;
+    struct Case {
+        bool shifts;
+        std::vector<uint8_t> types;
+        int growth;
+    };
+    const Case cases[] = {{true, {105, 105, 9}, 0}, {false, {105, 109, 9}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shifts);
+        MarketFeed f = feed({DayLoadForm::Binary, DayHistoryForm::Tagged, 0, c.shifts});
+        DaySeries series;
+        const auto apply = [&](const FeedReply& reply) {
+            const ReplyRoute route = routeForReply(reply.type);
+            return applyDayPayload(series, route.message, route.tag ? int(*route.tag) : 0, reply.payload, context);
+        };
+        for (const FeedReply& reply : f.dayRequest("1,600000;0;", at(2026, 12, 14, 14, 59)).replies)
+            apply(reply);
+        const int count = series.count();
+        const qint32 oldest = series[0].time;
+        const qint32 secondOldest = series[1].time;
+
+        const std::vector<FeedReply> pushed = f.poll(at(2026, 12, 15, 9, 31));
+        ASSERT_EQ(typesOf(pushed), c.types);
+        for (const FeedReply& reply : pushed)
+            EXPECT_EQ(apply(reply).status, BarFormStatus::Applied);
+        ASSERT_EQ(series.count(), count + c.growth);
+        EXPECT_EQ(series[series.count() - 2].time, dayNumberOf(2026, 12, 15) * kSecondsPerDay);
+        const MarketDaySeries market = market_.daySeries(*universe_.find("1600000"), at(2026, 12, 15, 9, 31));
+        EXPECT_EQ(series[series.count() - 3].close, market.bars[market.bars.size() - 3].close);
+        EXPECT_EQ(series[0].time, c.shifts ? secondOldest : oldest);
+
+        const std::vector<FeedReply> page = f.historyRequest("1;0;", at(2026, 12, 15, 9, 31)).replies;
+        ASSERT_EQ(page.size(), 1u);
+        const qint32 before = series[0].time;
+        ASSERT_EQ(apply(page[0]).status, BarFormStatus::Applied);
+        const auto it = std::find_if(series.bars().begin(), series.bars().end(),
+                                     [&](const K_DAY_BAR& bar) { return bar.time == before; });
+        ASSERT_NE(it, series.bars().end());
+        ASSERT_GT(it - series.bars().begin(), 0);
+        EXPECT_LT((it - 1)->time, before);   // no day twice, none missing at the seam
+        EXPECT_EQ(std::count_if(series.bars().begin(), series.bars().end(),
+                                [&](const K_DAY_BAR& bar) { return bar.time == before; }),
+                  1);
+    }
 }
 
 TEST_F(MarketFeedTest, NothingMovesOnAWeekendOrWithAStoppedClock)
