@@ -184,10 +184,17 @@ void MarketSession::applyList(ReplyType type, const QByteArray& payload, bool fr
         }
         saveCache(name, payload);
     }
-    if (type == ReplyType::SelectedStocks && isRealTimeSelection(payload))
+    if (type == ReplyType::SelectedStocks && isRealTimeSelection(payload)) {
         selectedRealTime_ = payload;
-    else
+    } else if (type == ReplyType::UserPickList) {
+        // Twenty numbered lists share the reply type; each keeps its own slot.
+        const auto list = parseUserPickList(payload);
+        if (!list)
+            return;
+        userPickLists_.insert(list->number, payload);
+    } else {
         lists_.insert(toByte(type), payload);
+    }
     Q_EMIT listChanged(toByte(type));
 }
 
@@ -231,7 +238,7 @@ void MarketSession::applyRolling(const QByteArray& payload, bool fromCache)
         return;   // another leading number: ignored and not saved
     if (!fromCache && saving())
         saveCache(rollingMessageFileName(message->slot, config_.region), payload);
-    lists_.insert(toByte(ReplyType::RollingMessage), payload);
+    rollingPayloads_.insert(int(message->slot), payload);
     Q_EMIT rollingMessage(message->slot, decodeCodePage(message->text, codePageFor(config_.region)));
 }
 
