@@ -17,6 +17,7 @@
 #include "core/market/stock_table_reply.h"
 #include "core/market/sub_typed_list.h"
 #include "core/market/watch_list_section.h"
+#include "core/session/session_digest.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/provider_list.h"
 #include "core/text/code_page.h"
@@ -59,6 +60,10 @@ MarketSession::MarketSession(AppConfig& config, const ScrambleKeys& keys, QObjec
     connect(&serverConfig_, &ServerConfigOwner::classListsChanged, this, &MarketSession::applyClassLists);
     connect(&serverConfig_, &ServerConfigOwner::keyTableChanged, this,
             [this](const ServerKeyTable& table) { notice_.setNotice(table.notice); });
+    // Fingerprints of what was loaded, for comparing an online run with an
+    // offline one; computed only when their log category is on.
+    if (lcSessionLoaded().isInfoEnabled())
+        new SessionDigestLog(*this);
 }
 
 void MarketSession::listenTo(DataLink& link)
