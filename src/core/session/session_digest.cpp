@@ -203,7 +203,7 @@ QList<DatasetDigest> sessionDigests(const MarketSession& session)
         const COMMON_STOCK_LIST& list = common.at(i);
         DigestBuilder builder(DigestBuilder::Order::Meaningful);
         builder.setHeader(list.keyReceived);
-        addStockMembers(builder, list.members);
+        addStockMembers(builder, common.memberRecords(i, table));
         digests.append(builder.finish(QStringLiteral("common-list-") + keyText(list.titleReceived)));
     }
     if (!session.spotMarketNames().isEmpty()) {
