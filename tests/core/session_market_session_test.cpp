@@ -168,6 +168,27 @@ TEST_F(MarketSessionTest, SpotMarketsAndExchangesAreKeptAndMinuteProfitHandedOn)
     EXPECT_EQ(session.exchanges().size(), 2);
 }
 
+// The twenty user pick lists share one reply type and the two rolling panels
+// another; each list and each panel keeps its own last payload, as each has
+// its own cache file.
+TEST_F(MarketSessionTest, EveryUserPickListAndBothRollingPanelsAreKept)
+{
+    MarketSession session(config_, kDemoScrambleKeys);
+    session.applyReply(ReplyType::UserPickList, "3,Three,Score;2330,9;");
+    session.applyReply(ReplyType::UserPickList, "5,Five,Score;2317,8;");
+    session.applyReply(ReplyType::UserPickList, "3,Three again;");
+    session.applyReply(ReplyType::UserPickList, "20,Not one of the twenty;");
+    EXPECT_EQ(session.userPickListNumbers(), (QList<int>{3, 5}));
+    EXPECT_EQ(session.userPickListPayload(3), QByteArray("3,Three again;"));
+    EXPECT_EQ(session.userPickListPayload(5), QByteArray("5,Five,Score;2317,8;"));
+
+    session.applyReply(ReplyType::RollingMessage, "0;weight text");
+    session.applyReply(ReplyType::RollingMessage, "1;other text");
+    session.applyReply(ReplyType::RollingMessage, "2;no such panel");
+    EXPECT_EQ(session.rollingPayload(RollingSlot::Weight), QByteArray("0;weight text"));
+    EXPECT_EQ(session.rollingPayload(RollingSlot::Other), QByteArray("1;other text"));
+}
+
 TEST_F(MarketSessionTest, FuturesTablesAreKeptPerContractAndBounded)
 {
     for (const ReplyType type : {ReplyType::FuturesContract, ReplyType::FuturesHistory}) {

@@ -1,10 +1,15 @@
 // Save-data mode online, then offline: every cache file the terminal wrote
 // holds exactly a payload the demo server sent, and an offline start loads
-// the same instrument table from them without any server.
+// from them, without any server, the same datasets the online run held: the
+// stock table, the stock states and industry groups, every watch list, every
+// ranking and pick list and the rolling messages. The terminal logs one
+// fingerprint per dataset (category qdx.session.loaded); the two runs'
+// fingerprints are compared dataset by dataset.
 #include "core/codec/byte_scrambler.h"
 #include "core/codec/scramble_keys.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,6 +32,7 @@ private:
         env.insert("XDG_DATA_HOME", home_.filePath("data"));
         env.insert("XDG_RUNTIME_DIR", home_.filePath("runtime"));
         env.insert("QDX_PASSWORD", "demo");
+        env.insert("QT_LOGGING_RULES", "qdx.session.loaded.info=true");
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(QDX_TERMINAL_PATH), args);
@@ -45,6 +51,22 @@ private:
         const QRegularExpression line(QStringLiteral("stock table loaded: (\\d+) records \\(%1\\)").arg(mode));
         const auto match = line.match(QString::fromUtf8(output));
         return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    // The last fingerprint of each dataset: "key" -> "count=<n> hash=<hex>".
+    static QMap<QString, QString> loadedDatasets(const QByteArray& output)
+    {
+        static const QRegularExpression line(QStringLiteral("^qdx\\.session\\.loaded: (\\S+) (count=\\d+ hash=\\S+)$"),
+                                             QRegularExpression::MultilineOption);
+        QMap<QString, QString> datasets;
+        for (auto it = line.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
+            const auto match = it.next();
+            if (match.captured(2).startsWith(QLatin1String("count=0 hash=none")))
+                datasets.remove(match.captured(1));
+            else
+                datasets.insert(match.captured(1), match.captured(2));
+        }
+        return datasets;
     }
 
     static QByteArray unscrambled(const QString& path)
@@ -100,6 +122,7 @@ private Q_SLOTS:
                                      return QFile::exists(QDir(workDir()).filePath(name));
                                  }), 15000);
         stop(online);
+        output += online.readAll();   // the lines logged while the lists arrived
         stop(server);
 
         QList<QByteArray> sent;
@@ -132,7 +155,37 @@ private Q_SLOTS:
             return loadedRecords(offlineOutput, "offline") > 0;
         }, 30000));
         QCOMPARE(loadedRecords(offlineOutput, "offline"), records);
+        QVERIFY(QTest::qWaitFor([&] {
+            offlineOutput += offline.readAll();
+            return offlineOutput.contains("offline load finished");
+        }, 30000));
+        offlineOutput += offline.readAll();
         stop(offline);
+
+        // Sent by the server but not kept for offline use: the common lists,
+        // spot market names and exchanges (list 200) and the class stock
+        // lists (reply 30) have no cache file, so offline they stay empty.
+        const QRegularExpression notCached(
+            QStringLiteral("^(common-list-.*|spot-market-names|exchanges|class-stock-lists)$"));
+        QMap<QString, QString> onlineSets = loadedDatasets(output);
+        const QMap<QString, QString> offlineSets = loadedDatasets(offlineOutput);
+        for (const QString& key : onlineSets.keys())
+            if (notCached.match(key).hasMatch())
+                onlineSets.remove(key);
+        // What a lost dataset would look like must be part of what is compared.
+        for (const char* key : {"stock-table", "stock-states", "industry-groups", "industry-classes",
+                                "help-menu", "watch-list-0", "list-energy-day", "list-condition-search",
+                                "user-pick-list-0", "rolling-weight", "rolling-other"})
+            QVERIFY2(onlineSets.contains(key), key);
+        QVERIFY2(onlineSets.value("stock-states").startsWith("count=") &&
+                     !onlineSets.value("stock-states").startsWith("count=0 "),
+                 qPrintable(onlineSets.value("stock-states")));
+        for (auto it = onlineSets.cbegin(); it != onlineSets.cend(); ++it)
+            QVERIFY2(offlineSets.value(it.key()) == it.value(),
+                     qPrintable(QStringLiteral("%1: online %2, offline %3")
+                                    .arg(it.key(), it.value(), offlineSets.value(it.key(), "missing"))));
+        for (auto it = offlineSets.cbegin(); it != offlineSets.cend(); ++it)
+            QVERIFY2(onlineSets.contains(it.key()), qPrintable(it.key() + " only offline"));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "core/market/stock_table_reply.h"
 #include "core/market/sub_typed_list.h"
 #include "core/market/watch_list_section.h"
+#include "core/session/session_digest.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/provider_list.h"
 #include "core/text/code_page.h"
@@ -59,6 +60,10 @@ MarketSession::MarketSession(AppConfig& config, const ScrambleKeys& keys, QObjec
     connect(&serverConfig_, &ServerConfigOwner::classListsChanged, this, &MarketSession::applyClassLists);
     connect(&serverConfig_, &ServerConfigOwner::keyTableChanged, this,
             [this](const ServerKeyTable& table) { notice_.setNotice(table.notice); });
+    // Fingerprints of what was loaded, for comparing an online run with an
+    // offline one; computed only when their log category is on.
+    if (lcSessionLoaded().isInfoEnabled())
+        new SessionDigestLog(*this);
 }
 
 void MarketSession::listenTo(DataLink& link)
@@ -184,10 +189,17 @@ void MarketSession::applyList(ReplyType type, const QByteArray& payload, bool fr
         }
         saveCache(name, payload);
     }
-    if (type == ReplyType::SelectedStocks && isRealTimeSelection(payload))
+    if (type == ReplyType::SelectedStocks && isRealTimeSelection(payload)) {
         selectedRealTime_ = payload;
-    else
+    } else if (type == ReplyType::UserPickList) {
+        // Twenty numbered lists share the reply type; each keeps its own slot.
+        const auto list = parseUserPickList(payload);
+        if (!list)
+            return;
+        userPickLists_.insert(list->number, payload);
+    } else {
         lists_.insert(toByte(type), payload);
+    }
     Q_EMIT listChanged(toByte(type));
 }
 
@@ -231,7 +243,7 @@ void MarketSession::applyRolling(const QByteArray& payload, bool fromCache)
         return;   // another leading number: ignored and not saved
     if (!fromCache && saving())
         saveCache(rollingMessageFileName(message->slot, config_.region), payload);
-    lists_.insert(toByte(ReplyType::RollingMessage), payload);
+    rollingPayloads_.insert(int(message->slot), payload);
     Q_EMIT rollingMessage(message->slot, decodeCodePage(message->text, codePageFor(config_.region)));
 }
 

@@ -65,8 +65,14 @@ public:
     const StockTable& stockTable() const { return table_; }
     const WatchLists& watchLists() const { return watchLists_; }
     const CommonStockLists& commonLists() const { return commonLists_; }
+    Region region() const { return config_.region; }
     // The last payload of each list reply type (kept whole; the list windows parse them).
     QByteArray listPayload(ReplyType type) const { return lists_.value(toByte(type)); }
+    // The user pick lists (reply 26) are kept by their list number, as they are cached.
+    QByteArray userPickListPayload(int number) const { return userPickLists_.value(number); }
+    QList<int> userPickListNumbers() const { return userPickLists_.keys(); }
+    // The last rolling message (reply 104) of each panel.
+    QByteArray rollingPayload(RollingSlot slot) const { return rollingPayloads_.value(int(slot)); }
     // Both selected-stock lists arrive as reply 15; the header tells them apart.
     QByteArray selectedStocksPayload(bool realTime) const
     {
@@ -136,6 +142,8 @@ private:
     CommonStockLists commonLists_;
     QHash<int, QByteArray> lists_;
     QByteArray selectedRealTime_;
+    QMap<int, QByteArray> userPickLists_;     // list number -> payload
+    QMap<int, QByteArray> rollingPayloads_;   // RollingSlot -> payload
     QHash<int, QMap<QByteArray, QByteArray>> futures_;   // reply type -> contract -> payload
     FuturesCacheQuota futuresQuota_;
     QList<QByteArray> spotMarketNames_;

@@ -24,6 +24,7 @@
 #include "core/text/code_page.h"
 #include "core/text/script_convert.h"
 #include "core/text/text_mode.h"
+#include "gui/web/lazy_web_pane.h"
 #include "gui/web/null_web_pane.h"
 #include "gui/workspace/client_window.h"
 
@@ -77,7 +78,9 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
                          WebPaneFactory webPanes, const Clock& clock, QWidget* parent)
     : QMainWindow(parent), config_(config), options_(options), prompter_(prompter),
       urlOpener_(urlOpener), clock_(clock), link_(&link), session_(&session),
-      webPanes_(webPanes ? std::move(webPanes) : NullWebPane::factory())
+      // Each browser view (news bar, daily pop-up, login guide) is built when
+      // it is first shown, not with its window.
+      webPanes_(LazyWebPane::factory(webPanes ? std::move(webPanes) : NullWebPane::factory()))
 {
     setObjectName(QStringLiteral("TFormMainAP"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);

@@ -51,8 +51,9 @@ public:
 
     // The link and the session are made by the caller and outlive the window;
     // the window applies what the session hands on and sends requests through
-    // the link. webPanes builds the embedded browsers (news bar, pop-up);
-    // without one they show their address as text.
+    // the link. webPanes builds the embedded browsers (news bar, pop-up,
+    // login guide), each when it is first shown; without one they show their
+    // address as text.
     // The clock paces the pop-up and decides the once-a-day rules.
     TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
                 UrlOpener& urlOpener, DataLink& link, MarketSession& session,
