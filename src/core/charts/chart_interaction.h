@@ -32,8 +32,8 @@ struct PulseMark {
     QPoint at;
     MarkShape shape = MarkShape::Disc;
     int size = 7;               // pixels: width of a triangle's base, diameter of a circle
-    int height = 0;             // a triangle's height; 0: the same as size
     Bgr colour = bgr::black;
+    int height = 0;             // a triangle's height; 0: the same as size
     // Drawn on every pulse: the model animates it by moving it instead.
     bool steady = false;
 };
