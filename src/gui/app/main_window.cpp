@@ -679,7 +679,13 @@ TFormClient* TFormMainAP::openDayChart(const QByteArray& code)
         popup_->showPopup();
         return nullptr;
     }
-    TFormClient* client = openWorkspaceWindow();
+    // A window that shows no day chart yet takes it; otherwise a new one.
+    TFormClient* client = nullptr;
+    for (TFormClient* open : workspaceWindows())
+        if (!client && !open->dayChart())
+            client = open;
+    if (!client)
+        client = openWorkspaceWindow();
     if (!client)
         return nullptr;
     auto* page = new DayChartPage(config_.region, &table, client->requests(), clock_);
