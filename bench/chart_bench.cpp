@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 
 using namespace qdx;
 
@@ -22,17 +21,17 @@ namespace {
 const QSize kSize(1920, 1080);
 
 // Fonts and painting need a GUI application; one offscreen instance serves
-// every benchmark.
+// every benchmark. It is never destroyed: tearing it down among the static
+// destructors at exit would outlive the platform plugin it uses.
 void ensureApplication()
 {
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QGuiApplication::instance())
+    if (QGuiApplication::instance())
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "qdx_bench";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    new QGuiApplication(argc, argv);
 }
 
 // A random-walk day series with every line and pane value filled and a

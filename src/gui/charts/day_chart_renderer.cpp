@@ -14,6 +14,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qdx {
 
@@ -233,16 +234,23 @@ void paintVolumePane(const Painting& c)
         return bottom - static_cast<int>((std::clamp(ratio, -100.0, 100.0) + 100) * height / 200);
     };
     if (c.switches.energyRatioLine) {
-        QPolygon points;
+        // Separate segments: a wide pen over one long zig-zag polyline makes
+        // the rasteriser fill one huge self-crossing outline, which costs
+        // a hundred times more than the segments.
+        QList<QLine> segments;
+        segments.reserve(qsizetype(c.frame.drawn.size()));
+        std::optional<QPoint> previous;
         for (const int i : c.frame.drawn) {
             const double ratio = c.series[i].mainRatio;
-            if (ratio != 0 && std::isfinite(ratio))
-                points << QPoint(c.frame.centreX(i), ratioY(ratio));
+            if (ratio == 0 || !std::isfinite(ratio))
+                continue;
+            const QPoint point(c.frame.centreX(i), ratioY(ratio));
+            if (previous)
+                segments << QLine(*previous, point);
+            previous = point;
         }
-        if (points.size() >= 2) {
-            c.p.setPen(QPen(c.darkBackground ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black), 2));
-            c.p.drawPolyline(points);
-        }
+        c.p.setPen(QPen(c.darkBackground ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black), 2));
+        c.p.drawLines(segments);
     }
 
     // Scale: ratio labels from -100 to 100, or volume labels in hundreds.
@@ -302,92 +310,102 @@ void paintHeader(const Painting& c)
     }
 }
 
-std::vector<double> visibleValues(const Painting& c, double (*read)(const K_DAY_BAR&))
-{
-    std::vector<double> values;
-    values.reserve(std::size_t(c.frame.count - c.frame.firstVisible));
-    for (int i = c.frame.firstVisible; i < c.frame.count; ++i)
-        values.push_back(read(c.series[i]));
-    // A series without a value for the placeholder leaves that bar out.
-    if (!values.empty() && values.back() == 0 && c.series[c.frame.count - 1].isPlaceholder())
-        values.pop_back();
-    return values;
-}
+using BarReader = double (*)(const K_DAY_BAR&);
 
 void paintSubPanes(const Painting& c)
 {
     const DayChartLayout& l = c.layout;
     if (l.slotCount == 0 || l.slotHeight < 3)
         return;
+    const int first = c.frame.firstVisible;
+    const int count = c.frame.count;
     std::vector<StripColumn> columns;
-    columns.reserve(std::size_t(c.frame.count - c.frame.firstVisible));
+    columns.reserve(std::size_t(count - first));
     const auto codes = c.series.codes();
-    for (int i = c.frame.firstVisible; i < c.frame.count; ++i)
+    for (int i = first; i < count; ++i)
         columns.push_back({c.frame.centreX(i), bodyWidth(c.frame.barWidth(i)), !codes[std::size_t(i)].hidden});
 
+    // The panes are described first and their values read afterwards in one
+    // pass over the bars, so a long series is walked once, not once a series.
     std::vector<StripPane> panes;
+    struct Fill {
+        std::size_t pane, series;
+        BarReader read;
+    };
+    std::vector<Fill> fills;
+    const auto add = [&](StripPane& pane, StripSeries series, BarReader read) {
+        fills.push_back({panes.size(), pane.series.size(), read});
+        pane.series.push_back(std::move(series));
+    };
     int slot = 0;
     if (c.switches.trendPane) {
         StripPane pane;
         pane.firstSlot = slot++;
-        StripSeries series;
-        if (c.switches.trendMode == 0) {
-            series.style = StripStyle::AbsoluteHistogram;
-            series.values = visibleValues(c, [](const K_DAY_BAR& b) { return headBottomTrend(b); });
-            series.positive = Bgr{0x000096E1};
-            series.negative = Bgr{0x00AAAA00};
-            series.penWidth = 2;
-        } else {
-            series.style = StripStyle::CentredHistogram;
-            series.values = visibleValues(c, [](const K_DAY_BAR& b) { return longShortTrend(b); });
-            series.positive = series.negative = Bgr{0x00FF00FF};
-        }
-        pane.series.push_back(std::move(series));
+        if (c.switches.trendMode == 0)
+            add(pane, {StripStyle::AbsoluteHistogram, {}, Bgr{0x000096E1}, Bgr{0x00AAAA00}, 2},
+                [](const K_DAY_BAR& b) { return headBottomTrend(b); });
+        else
+            add(pane, {StripStyle::CentredHistogram, {}, Bgr{0x00FF00FF}, Bgr{0x00FF00FF}},
+                [](const K_DAY_BAR& b) { return longShortTrend(b); });
         panes.push_back(std::move(pane));
     }
     if (c.switches.energyPane) {
-        double (*const readers[])(const K_DAY_BAR&) = {
+        const BarReader readers[] = {
             [](const K_DAY_BAR& b) { return double(b.retail); },
             [](const K_DAY_BAR& b) { return double(b.midHolder); },
             [](const K_DAY_BAR& b) { return double(b.largeHolder); },
             [](const K_DAY_BAR& b) { return double(b.mainForce); },
         };
-        for (auto* read : readers) {
+        for (const BarReader read : readers) {
             StripPane pane;
             pane.firstSlot = slot++;
-            pane.series.push_back({StripStyle::CentredHistogram, visibleValues(c, read), bgr::red, bgr::lime});
+            add(pane, {StripStyle::CentredHistogram, {}, bgr::red, bgr::lime}, read);
             panes.push_back(std::move(pane));
         }
     }
+    bool sharedRange = false;
     if (c.switches.inventoryPane) {
         const int mode = c.switches.inventoryMode;
         StripPane pane;
         pane.firstSlot = slot;
         pane.slotSpan = 2;
         if (mode == 0 || mode == 2 || mode == 4)
-            pane.series.push_back({StripStyle::CentredHistogram,
-                                   visibleValues(c, [](const K_DAY_BAR& b) { return b.invTrend; }), bgr::maroon,
-                                   bgr::black});
-        if (mode == 1 || mode == 2) {
-            StripSeries line{StripStyle::CentredLine, visibleValues(c, [](const K_DAY_BAR& b) { return b.invTrend; }),
-                             Bgr{0x0000B4FF}, Bgr{0x00C8C800}, 2, true};
-            pane.series.push_back(std::move(line));
-        }
+            add(pane, {StripStyle::CentredHistogram, {}, bgr::maroon, bgr::black},
+                [](const K_DAY_BAR& b) { return b.invTrend; });
+        if (mode == 1 || mode == 2)
+            add(pane, {StripStyle::CentredLine, {}, Bgr{0x0000B4FF}, Bgr{0x00C8C800}, 2, true},
+                [](const K_DAY_BAR& b) { return b.invTrend; });
         if (mode == 3 || mode == 4) {
-            StripSeries energy{StripStyle::MinMaxLine,
-                               visibleValues(c, [](const K_DAY_BAR& b) { return b.invEnergy; }), Bgr{0x00FF00FF},
-                               Bgr{0x00FF00FF}, 2};
-            StripSeries average{StripStyle::MinMaxLine,
-                                visibleValues(c, [](const K_DAY_BAR& b) { return b.invAverage; }), Bgr{0x00FF0000},
-                                Bgr{0x00FF0000}, 2};
-            // Both lines on one scale so they can be compared.
-            const auto [elo, ehi] = valueRange(energy.values);
-            const auto [alo, ahi] = valueRange(average.values);
-            energy.range = average.range = std::make_pair(std::min(elo, alo), std::max(ehi, ahi));
-            pane.series.push_back(std::move(energy));
-            pane.series.push_back(std::move(average));
+            add(pane, {StripStyle::MinMaxLine, {}, Bgr{0x00FF00FF}, Bgr{0x00FF00FF}, 2},
+                [](const K_DAY_BAR& b) { return b.invEnergy; });
+            add(pane, {StripStyle::MinMaxLine, {}, Bgr{0x00FF0000}, Bgr{0x00FF0000}, 2},
+                [](const K_DAY_BAR& b) { return b.invAverage; });
+            sharedRange = true;
         }
         panes.push_back(std::move(pane));
+    }
+
+    for (const Fill& fill : fills)
+        panes[fill.pane].series[fill.series].values.reserve(std::size_t(count - first));
+    for (int i = first; i < count; ++i) {
+        const K_DAY_BAR& bar = c.series[i];
+        for (const Fill& fill : fills)
+            panes[fill.pane].series[fill.series].values.push_back(fill.read(bar));
+    }
+    // A series without a value for the placeholder leaves that bar out.
+    const bool placeholderLast = count > 0 && c.series[count - 1].isPlaceholder();
+    for (StripPane& pane : panes)
+        for (StripSeries& series : pane.series)
+            if (placeholderLast && !series.values.empty() && series.values.back() == 0)
+                series.values.pop_back();
+    if (sharedRange) {
+        // Inventory energy and average on one scale so they can be compared.
+        StripPane& pane = panes.back();
+        StripSeries& energy = pane.series[pane.series.size() - 2];
+        StripSeries& average = pane.series.back();
+        const auto [elo, ehi] = valueRange(energy.values);
+        const auto [alo, ahi] = valueRange(average.values);
+        energy.range = average.range = std::make_pair(std::min(elo, alo), std::max(ehi, ahi));
     }
     for (const StripPane& pane : panes)
         paintStripPane(c.p, pane, columns, l.plotLeft, l.plotWidth, l.subTop, l.slotHeight);

@@ -74,8 +74,14 @@ void paintLine(QPainter& painter, const StripSeries& series, std::span<const Str
         return;
     QPen pen(toQColor(series.positive), std::max(series.penWidth, 1));
     if (!series.slopeColoured) {
+        // Segments, not one polyline: a wide pen over a long zig-zag outline
+        // is far slower to fill.
+        QList<QLine> segments;
+        segments.reserve(points.size());
+        for (qsizetype k = 0; k + 1 < points.size(); ++k)
+            segments << QLine(points[k], points[k + 1]);
         painter.setPen(pen);
-        painter.drawPolyline(points);
+        painter.drawLines(segments);
         return;
     }
     const std::vector<bool> rising = slopeColours(pointValues);
