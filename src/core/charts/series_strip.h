@@ -31,6 +31,10 @@ struct StripSeries {
     // MinMaxLine: a range shared with other series of the slot; without one
     // the series' own minimum and maximum.
     std::optional<std::pair<double, double>> range;
+    // Histograms and centred lines: the largest |value| the scale covers
+    // when the values given are only those of the drawn columns; without one
+    // the largest of the values.
+    std::optional<double> largest;
 };
 
 struct StripPane {

@@ -319,11 +319,12 @@ void paintSubPanes(const Painting& c)
         return;
     const int first = c.frame.firstVisible;
     const int count = c.frame.count;
+    // Only drawn bars get a column (at most one per pixel column); the
+    // scales still cover every bar in view.
     std::vector<StripColumn> columns;
-    columns.reserve(std::size_t(count - first));
-    const auto codes = c.series.codes();
-    for (int i = first; i < count; ++i)
-        columns.push_back({c.frame.centreX(i), bodyWidth(c.frame.barWidth(i)), !codes[std::size_t(i)].hidden});
+    columns.reserve(c.frame.drawn.size());
+    for (const int i : c.frame.drawn)
+        columns.push_back({c.frame.centreX(i), bodyWidth(c.frame.barWidth(i)), true});
 
     // The panes are described first and their values read afterwards in one
     // pass over the bars, so a long series is walked once, not once a series.
@@ -386,11 +387,31 @@ void paintSubPanes(const Painting& c)
     }
 
     for (const Fill& fill : fills)
-        panes[fill.pane].series[fill.series].values.reserve(std::size_t(count - first));
+        panes[fill.pane].series[fill.series].values.reserve(columns.size());
+    std::vector<double> largest(fills.size(), 0.0);
+    std::vector<std::pair<double, double>> ranges(fills.size(), {0.0, 0.0});
+    std::vector<char> seen(fills.size(), 0);
+    const auto codes = c.series.codes();
     for (int i = first; i < count; ++i) {
         const K_DAY_BAR& bar = c.series[i];
-        for (const Fill& fill : fills)
-            panes[fill.pane].series[fill.series].values.push_back(fill.read(bar));
+        const bool drawn = !codes[std::size_t(i)].hidden;
+        for (std::size_t f = 0; f < fills.size(); ++f) {
+            const double v = fills[f].read(bar);
+            if (std::isfinite(v)) {
+                largest[f] = std::max(largest[f], std::fabs(v));
+                ranges[f] = seen[f] ? std::make_pair(std::min(ranges[f].first, v), std::max(ranges[f].second, v))
+                                    : std::make_pair(v, v);
+                seen[f] = 1;
+            }
+            if (drawn)
+                panes[fills[f].pane].series[fills[f].series].values.push_back(v);
+        }
+    }
+    for (std::size_t f = 0; f < fills.size(); ++f) {
+        StripSeries& series = panes[fills[f].pane].series[fills[f].series];
+        series.largest = largest[f];
+        if (series.style == StripStyle::MinMaxLine)
+            series.range = ranges[f];
     }
     // A series without a value for the placeholder leaves that bar out.
     const bool placeholderLast = count > 0 && c.series[count - 1].isPlaceholder();
@@ -403,8 +424,8 @@ void paintSubPanes(const Painting& c)
         StripPane& pane = panes.back();
         StripSeries& energy = pane.series[pane.series.size() - 2];
         StripSeries& average = pane.series.back();
-        const auto [elo, ehi] = valueRange(energy.values);
-        const auto [alo, ahi] = valueRange(average.values);
+        const auto [elo, ehi] = *energy.range;
+        const auto [alo, ahi] = *average.range;
         energy.range = average.range = std::make_pair(std::min(elo, alo), std::max(ehi, ahi));
     }
     for (const StripPane& pane : panes)

@@ -24,7 +24,7 @@ void paintHistogram(QPainter& painter, const StripSeries& series, std::span<cons
 {
     const std::size_t n = std::min(series.values.size(), columns.size());
     const std::span<const double> values(series.values.data(), n);
-    const double largest = largestMagnitude(values);
+    const double largest = series.largest ? *series.largest : largestMagnitude(values);
     if (!(largest > 0))
         return;   // all zero: nothing to scale by
     const QColor positive = toQColor(series.positive);
@@ -57,7 +57,7 @@ void paintLine(QPainter& painter, const StripSeries& series, std::span<const Str
     const std::size_t n = std::min(series.values.size(), columns.size());
     const std::span<const double> values(series.values.data(), n);
     const bool centred = series.style == StripStyle::CentredLine;
-    const double largest = centred ? largestMagnitude(values) : 0;
+    const double largest = !centred ? 0 : series.largest ? *series.largest : largestMagnitude(values);
     const auto [lo, hi] = series.range ? *series.range : valueRange(values);
     // Only drawn columns carry points; the slope of a segment compares the
     // values at its two ends.
