@@ -88,10 +88,31 @@ DayChartFrame computeDayChartFrame(DaySeries& series, const DayChartLayout& layo
                                    Region region)
 {
     DayChartFrame frame;
+    computeDayChartFrame(frame, series, layout, switches, magnifier, region);
+    return frame;
+}
+
+void computeDayChartFrame(DayChartFrame& frame, DaySeries& series, const DayChartLayout& layout,
+                          const DayChartSwitches& switches, const MagnifierWindow& magnifier, Region region)
+{
+    {
+        DayChartFrame fresh;
+        fresh.x = std::move(frame.x);
+        fresh.width = std::move(frame.width);
+        fresh.drawn = std::move(frame.drawn);
+        fresh.marks = std::move(frame.marks);
+        fresh.animated = std::move(frame.animated);
+        fresh.x.clear();
+        fresh.width.clear();
+        fresh.drawn.clear();
+        fresh.marks.clear();
+        fresh.animated.clear();
+        frame = std::move(fresh);
+    }
     frame.layout = layout;
     frame.count = series.count();
     if (!layout.ok || frame.count < 1)
-        return frame;
+        return;
     const int count = frame.count;
     const int visible = dayVisibleCount(count, series.header.firstVisible);
     frame.firstVisible = count - visible;
@@ -191,7 +212,7 @@ DayChartFrame computeDayChartFrame(DaySeries& series, const DayChartLayout& layo
     // leaves the price area empty rather than drawing it upside down.
     frame.pricesUsable = frame.maxPrice > 0 && frame.minPrice > 0 && frame.maxPrice > frame.minPrice && span > 0;
     if (!frame.pricesUsable)
-        return frame;
+        return;
     frame.pixelsPerPrice = span / (frame.maxPrice - frame.minPrice);
     frame.priceAtTop = frame.maxPrice + 40 / frame.pixelsPerPrice;
     const double largestGap = std::max(frame.maxNavigationGap, frame.maxDirectionGap);
@@ -207,7 +228,6 @@ DayChartFrame computeDayChartFrame(DaySeries& series, const DayChartLayout& layo
     for (const int i : frame.drawn)
         if (const auto kind = animatedMarkKind(bars, codes, i, switches))
             frame.animated.push_back({*kind, i});
-    return frame;
 }
 
 } // namespace qdx

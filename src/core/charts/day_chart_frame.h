@@ -75,6 +75,10 @@ struct DayChartFrame {
 DayChartFrame computeDayChartFrame(DaySeries& series, const DayChartLayout& layout,
                                    const DayChartSwitches& switches, const MagnifierWindow& magnifier,
                                    Region region);
+// The same into an existing frame, reusing its vectors: a long series then
+// costs no fresh allocation (and no page faults) at every drawing.
+void computeDayChartFrame(DayChartFrame& frame, DaySeries& series, const DayChartLayout& layout,
+                          const DayChartSwitches& switches, const MagnifierWindow& magnifier, Region region);
 
 // How many bars are in view from firstVisible: all from there, except that
 // a first visible index within five bars of the end shows the whole series.

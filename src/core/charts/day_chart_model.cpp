@@ -115,7 +115,7 @@ void C_K_CHART::recompute()
             magnifier_ = magnifierAround(magnifier_.level, std::clamp(cursor_, first, count - 1), first, count - 1);
     }
     const DayChartLayout layout = layoutDayChart(size_, switches_, metrics_);
-    frame_ = computeDayChartFrame(series_, layout, switches_, magnifier_, region_);
+    computeDayChartFrame(frame_, series_, layout, switches_, magnifier_, region_);
     if (!frame_.ok)
         return;
     ++fullDrawings_;
