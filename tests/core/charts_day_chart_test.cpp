@@ -234,6 +234,18 @@ TEST(DayChartModel, LeftWidensTheViewKeepsAtLeast80MsAndAsksForOlderDaysOnce)
     chart.chart.noteDrawDuration(3);                 // the renderer's measure
     EXPECT_EQ(chart.chart.drawDurationMs(), 80);
 
+    // Six bars in view: an eighth of them rounds to 0, yet Left still
+    // widens the view by one bar.
+    Chart few(6);
+    few.chart.series().header.firstVisible = 1;
+    few.chart.reload();
+    ASSERT_EQ(few.chart.firstVisible(), 1);
+    few.chart.key(ChartKey::Home);
+    few.clock.advanceMs(1000);
+    few.chart.key(ChartKey::Left);
+    EXPECT_EQ(few.chart.firstVisible(), 0);
+    EXPECT_EQ(few.chart.cursorIndex(), 0);
+
     int asked = 0;
     chart.chart.setOlderBarsRequest([&] { ++asked; });
     chart.chart.series().header.firstVisible = 0;
