@@ -23,6 +23,7 @@ TEST(InformationText, HelpAndVersionAnywhereButNotAsAnOptionsValue)
         {{"--account", "-h"}, Answer::None},   // an account named "-h"
         {{"--screenshot", "--version"}, Answer::None},
         {{"--quit-after", "-v", "--help"}, Answer::Help},
+        {{"--day-chart", "-h"}, Answer::None},   // a code named "-h"
         {{"--HELP", "help", "-help"}, Answer::None},
     };
     for (const Case& c : cases) {

@@ -31,8 +31,11 @@ enum class MarkShape : uint8_t {
 struct PulseMark {
     QPoint at;
     MarkShape shape = MarkShape::Disc;
-    int size = 7;               // pixels
+    int size = 7;               // pixels: width of a triangle's base, diameter of a circle
     Bgr colour = bgr::black;
+    int height = 0;             // a triangle's height; 0: the same as size
+    // Drawn on every pulse: the model animates it by moving it instead.
+    bool steady = false;
 };
 
 struct OverlayText {
@@ -52,6 +55,8 @@ struct ChartOverlay {
     Bgr panelBackground = bgr::black;
     QList<OverlayText> texts;            // panel lines, the price label, readouts
     QList<PulseMark> marks;
+    // Point size of the texts (the chart's font); 0 keeps the view's font.
+    int fontPointSize = 0;
 };
 
 class ChartInteraction {

@@ -24,6 +24,7 @@ const char kHelpText[] =
     "  --screenshot FILE     write the main window to FILE (PNG) and quit\n"
     "  --quit-after MS       quit MS milliseconds after start (with --screenshot:\n"
     "                        take it then; default 4000)\n"
+    "  --day-chart CODE      open the day chart of CODE once the instruments are in\n"
     "  -h, --help            show this help and exit\n"
     "  -v, --version         show the version and exit\n"
     "\n"
@@ -40,7 +41,7 @@ std::optional<QString> informationText(const QStringList& arguments, const QStri
         const QString& arg = arguments.at(i);
         // The value of an option is never itself an option: "--account -h" names an account.
         if (arg == QLatin1String("--account") || arg == QLatin1String("--screenshot")
-            || arg == QLatin1String("--quit-after")) {
+            || arg == QLatin1String("--quit-after") || arg == QLatin1String("--day-chart")) {
             ++i;
             continue;
         }
@@ -112,6 +113,8 @@ StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments)
             options.screenshotPath = nextValue().value_or(QString());
         } else if (arg == QLatin1String("--quit-after")) {
             options.quitAfterMs = nextValue().value_or(QString()).toInt();
+        } else if (arg == QLatin1String("--day-chart")) {
+            options.dayChartCode = nextValue().value_or(QString());
         } else {
             options.unknown << arg;
         }

@@ -16,6 +16,7 @@ struct StartOptions {
     bool offline = false;             // --offline: as the login dialog's offline button
     QString screenshotPath;           // --screenshot FILE: write the window there and quit
     int quitAfterMs = 0;              // --quit-after MS
+    QString dayChartCode;             // --day-chart CODE: open its day chart once the table is in
     QStringList unknown;              // arguments that meant nothing; reported, not fatal
 };
 

@@ -27,6 +27,7 @@
 #include "gui/web/lazy_web_pane.h"
 #include "gui/web/null_web_pane.h"
 #include "gui/workspace/client_window.h"
+#include "gui/workspace/day_chart_page.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +35,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -182,6 +184,19 @@ void TFormMainAP::buildMenus()
             const MenuAction id = item.action;
             connect(action, &QAction::triggered, this, [this, id] { onMenuAction(id); });
         }
+    }
+    // The day chart of a typed code, until the workspace tool bar picks codes.
+    if (QMenu* windows = menus.value(MenuId::Windows)) {
+        QAction* dayChart = windows->addAction(textFor("開啟日線圖...", "开启日线图..."));
+        dayChart->setObjectName(QStringLiteral("MenuItemOpenDayChart"));
+        connect(dayChart, &QAction::triggered, this, [this] {
+            QInputDialog dialog(this);
+            dialog.setObjectName(QStringLiteral("DayChartCodeDialog"));
+            dialog.setWindowTitle(textFor("日線圖", "日线图"));
+            dialog.setLabelText(textFor("商品代號:", "商品代号:"));
+            if (prompter_.runModal(dialog) == QDialog::Accepted)
+                openDayChart(dialog.textValue().trimmed().toLatin1());
+        });
     }
     action(MenuAction::SaveInfo)->setChecked(config_.saveForOffline);
     action(MenuAction::StockNameRight)->setChecked(config_.stockNameRight);
@@ -650,6 +665,37 @@ void TFormMainAP::setStockTableLoaded(bool loaded, int stockCount)
     showStartupPanel(false);
     for (int i = 0; i < windowsToReopen_; ++i)
         openWorkspaceWindow();
+    if (!options_.dayChartCode.isEmpty())
+        openDayChart(options_.dayChartCode.toLatin1());
+}
+
+TFormClient* TFormMainAP::openDayChart(const QByteArray& code)
+{
+    const StockTable& table = session_->stockTable();
+    const STOCK_NAME* stock = code.isEmpty() ? nullptr : table.FindStockByExactCode(code);
+    // A code typed without its market prefix: the kinds of the region in turn.
+    for (const int kind : {1, 2, 3, 4, 5, 176, 96, 128, 160, 168})
+        if (!stock && !code.isEmpty())
+            stock = table.FindStockByKindCode(kind, code);
+    if (!stock) {
+        popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
+        popup_->showPopup();
+        return nullptr;
+    }
+    // A window that shows no day chart yet takes it; otherwise a new one.
+    TFormClient* client = nullptr;
+    for (TFormClient* open : workspaceWindows())
+        if (!client && !open->dayChart())
+            client = open;
+    if (!client)
+        client = openWorkspaceWindow();
+    if (!client)
+        return nullptr;
+    auto* page = new DayChartPage(config_.region, &table, client->requests(), clock_);
+    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
+    client->showDayChart(page);
+    client->showStock(*stock);
+    return client;
 }
 
 TFormClient* TFormMainAP::openWorkspaceWindow()

@@ -86,6 +86,10 @@ public:
     // Opens a workspace window with the lowest free tag; nothing before the
     // instrument table has arrived, and a message once five are open.
     TFormClient* openWorkspaceWindow();
+    // Opens a workspace window showing the day chart of a typed code (code
+    // with or without its market prefix); null when the code is unknown or
+    // no window can open.
+    TFormClient* openDayChart(const QByteArray& code);
     QList<TFormClient*> workspaceWindows() const;
     void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }

@@ -88,6 +88,11 @@ void ChartView::paintOverlay(QPainter& painter, const ChartOverlay& overlay) con
 
     if (overlay.panel)
         painter.fillRect(*overlay.panel, toQColor(overlay.panelBackground));
+    if (overlay.fontPointSize > 0) {
+        QFont font = painter.font();
+        font.setPointSize(overlay.fontPointSize);
+        painter.setFont(font);
+    }
     const QFontMetrics metrics = painter.fontMetrics();
     for (const OverlayText& text : overlay.texts) {
         const QRect box(text.at, metrics.size(Qt::TextSingleLine, text.text));
@@ -97,10 +102,11 @@ void ChartView::paintOverlay(QPainter& painter, const ChartOverlay& overlay) con
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
     }
 
-    if (!pulseOn_)
-        return;
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const PulseMark& mark : overlay.marks) {
+        // Blinking marks show on every other pulse; steady ones always.
+        if (!pulseOn_ && !mark.steady)
+            continue;
         const QColor colour = toQColor(mark.colour);
         const int s = std::max(mark.size, 1);
         const int h = s / 2;
@@ -108,7 +114,8 @@ void ChartView::paintOverlay(QPainter& painter, const ChartOverlay& overlay) con
         switch (mark.shape) {
         case MarkShape::TriangleUp:
         case MarkShape::TriangleDown: {
-            const int dy = mark.shape == MarkShape::TriangleUp ? s : -s;
+            const int height = mark.height > 0 ? mark.height : s;
+            const int dy = mark.shape == MarkShape::TriangleUp ? height : -height;
             const QPolygon triangle({at, QPoint(at.x() - h, at.y() + dy), QPoint(at.x() + h, at.y() + dy)});
             painter.setPen(colour);
             painter.setBrush(colour);

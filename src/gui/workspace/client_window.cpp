@@ -1,6 +1,7 @@
 #include "gui/workspace/client_window.h"
 
 #include "core/text/text_mode.h"
+#include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/workspace_page.h"
 
 #include <QCloseEvent>
@@ -55,6 +56,21 @@ void TFormClient::setPage(PageComponent component, WorkspacePage* page)
 WorkspacePage* TFormClient::page(PageComponent component) const
 {
     return pages_[static_cast<std::size_t>(component)];
+}
+
+void TFormClient::showDayChart(DayChartPage* page)
+{
+    if (!page || dayChart_)
+        return;
+    dayChart_ = page;
+    page->setParent(this);
+    body_->hide();
+    layout()->addWidget(page);
+    setPage(PageComponent::DayChart, page);
+    setActivePage(FunctionPage::Day);
+    page->show();
+    if (hasStock_)
+        page->setCurrentStock(stock_);
 }
 
 void TFormClient::receiveData(WindowMessage message, int routingTag, const QByteArray& payload)

@@ -20,6 +20,7 @@ class QLabel;
 
 namespace qdx {
 
+class DayChartPage;
 class WorkspacePage;
 
 class TFormClient : public QWidget {
@@ -45,6 +46,12 @@ public:
     WorkspacePage* page(PageComponent component) const;
 
     RequestSink& requests() { return *requests_; }
+
+    // Shows the day chart page in the window body (the window takes it),
+    // registers it for the day chart's data and makes the day page active.
+    // It follows the window's instrument from then on.
+    void showDayChart(DayChartPage* page);
+    DayChartPage* dayChart() const { return dayChart_; }
 
     // A data message from the link. The router picks the component; a message
     // for an inactive page, another window or an unregistered component is
@@ -82,6 +89,7 @@ private:
     bool hasStock_ = false;
     int realTimeBuySellRuns_ = 0;
     QLabel* body_;
+    DayChartPage* dayChart_ = nullptr;
 };
 
 // Hands one data message from the link to every workspace window; each keeps

@@ -1,0 +1,98 @@
+// The terminal opens the day chart of a code on the demo server: it asks for
+// the day bars with its window's tag, paints the bars it received (its log
+// says how many were drawn) and keeps painting as the simulated market's live
+// tails arrive, and writes its screenshot with the chart in it.
+#include "demo_server_client.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qdx::e2e;
+
+namespace {
+
+class Terminal {
+public:
+    Terminal(quint16 port, const QStringList& extra)
+    {
+        QDir().mkpath(home.filePath("config/qdx"));
+        QDir().mkpath(home.filePath("runtime"));
+        QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile ini(home.filePath("config/qdx/terminal.ini"));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[Software]\nQDX\\Kelv_RBFS\\Contract=1\n");
+        ini.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        env.insert("QDX_PASSWORD", "demo");
+        process.setProcessEnvironment(env);
+        process.setProgram(QStringLiteral(QDX_TERMINAL_PATH));
+        process.setArguments(QStringList{QStringLiteral("IP:127.0.0.1:%1").arg(port), "--account", "demo"} + extra);
+        QObject::connect(&process, &QProcess::readyReadStandardError,
+                         [this] { log += process.readAllStandardError(); });
+        process.start();
+    }
+    ~Terminal()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(5000))
+                process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+
+    // The bar counts of every "bars painted" line so far.
+    QList<int> painted(const QString& code) const
+    {
+        QList<int> counts;
+        const QRegularExpression line(QStringLiteral("day chart %1: (\\d+) bars painted of (\\d+)").arg(code));
+        auto it = line.globalMatch(QString::fromUtf8(log));
+        while (it.hasNext())
+            counts << it.next().captured(1).toInt();
+        return counts;
+    }
+
+    QTemporaryDir home;
+    QProcess process;
+    QByteArray log;
+};
+
+} // namespace
+
+class DayChartEndToEndTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensAChartAndPaintsTheBarsTheServerSent()
+    {
+        // A trading morning, one simulated minute per real second, so live
+        // tails arrive while the chart is open.
+        ServerProcess server({"--clock", "2026-03-18T10:00:00", "--clock-speed", "60"});
+        QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
+        QTemporaryDir shots;
+        const QString shot = shots.filePath("day-chart.png");
+        Terminal terminal(server.port(), {"--day-chart", "600000", "--screenshot", shot, "--quit-after", "9000"});
+
+        QTRY_VERIFY_WITH_TIMEOUT(!terminal.painted("600000").isEmpty(), kTimeoutMs);
+        // A full load of more than a hundred days, one bar per pixel column
+        // at most: many bars reach the picture, not only the link.
+        QVERIFY2(terminal.painted("600000").last() > 50, terminal.log.constData());
+        // The request carried the window's tag (0, the first window).
+        const QList<QByteArray> requests = server.lines();
+        QVERIFY(std::any_of(requests.begin(), requests.end(),
+                            [](const QByteArray& line) { return line.contains(" 26 ") && line.contains("600000"); }));
+
+        QVERIFY(terminal.process.waitForFinished(30000));
+        QVERIFY2(QFileInfo(shot).size() > 10'000, terminal.log.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(DayChartEndToEndTest)
+#include "day_chart_test.moc"
