@@ -3,6 +3,7 @@
 // says how many were drawn) and keeps painting as the simulated market's live
 // tails arrive, and writes its screenshot with the chart in it.
 #include "demo_server_client.h"
+#include "terminal_profile.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,20 +19,8 @@ class Terminal {
 public:
     Terminal(quint16 port, const QStringList& extra)
     {
-        QDir().mkpath(home.filePath("config/qdx"));
-        QDir().mkpath(home.filePath("runtime"));
-        QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile ini(home.filePath("config/qdx/terminal.ini"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Software]\nQDX\\Kelv_RBFS\\Contract=1\n");
-        ini.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        env.insert("QDX_PASSWORD", "demo");
-        process.setProcessEnvironment(env);
+        writeTerminalProfile(home);
+        process.setProcessEnvironment(terminalEnvironment(home));
         process.setProgram(QStringLiteral(QDX_TERMINAL_PATH));
         process.setArguments(QStringList{QStringLiteral("IP:127.0.0.1:%1").arg(port), "--account", "demo"} + extra);
         QObject::connect(&process, &QProcess::readyReadStandardError,

@@ -3,6 +3,8 @@
 // cadence, list requests in order, reconnection after a restart, no
 // reconnection after a refusal, redirect. Every server picks its own port and
 // reports it; the waits are on what the logs say.
+#include "terminal_profile.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -139,20 +141,8 @@ class TerminalProcess {
 public:
     TerminalProcess(quint16 port, const QString& account = QStringLiteral("demo"))
     {
-        QDir().mkpath(home.filePath("config/qdx"));
-        QDir().mkpath(home.filePath("runtime"));
-        QFile::setPermissions(home.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile ini(home.filePath("config/qdx/terminal.ini"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Software]\nQDX\\Kelv_RBFS\\Contract=1\n");
-        ini.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        env.insert("QDX_PASSWORD", "demo");
+        qdx::e2e::writeTerminalProfile(home);
+        QProcessEnvironment env = qdx::e2e::terminalEnvironment(home);
         // The connection's status changes go to the log for the tests.
         env.insert("QT_LOGGING_RULES", "qdx.link.info=true");
         process.setProcessEnvironment(env);

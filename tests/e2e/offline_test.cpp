@@ -5,6 +5,7 @@
 // ranking and pick list and the rolling messages. The terminal logs one
 // fingerprint per dataset (category qdx.session.loaded); the two runs'
 // fingerprints are compared dataset by dataset.
+#include "terminal_profile.h"
 #include "core/codec/byte_scrambler.h"
 #include "core/codec/scramble_keys.h"
 
@@ -26,12 +27,7 @@ private:
 
     void startTerminal(QProcess& process, const QStringList& args)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
-        env.insert("XDG_DATA_HOME", home_.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", home_.filePath("runtime"));
-        env.insert("QDX_PASSWORD", "demo");
+        QProcessEnvironment env = qdx::e2e::terminalEnvironment(home_);
         env.insert("QT_LOGGING_RULES", "qdx.session.loaded.info=true");
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -83,12 +79,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QDir().mkpath(home_.filePath("config/qdx"));
-        QDir().mkpath(home_.filePath("runtime"));
-        QFile::setPermissions(home_.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile ini(home_.filePath("config/qdx/terminal.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Software]\nQDX\\Kelv_RBFS\\Contract=1\nQDX\\Kelv_RBFS\\SaveInfo=1\n");
+        // Save-data mode, so the online run writes every cache.
+        qdx::e2e::writeTerminalProfile(home_, "[Software]\nQDX\\Kelv_RBFS\\Contract=1\nQDX\\Kelv_RBFS\\SaveInfo=1\n");
+        QVERIFY(QFile::exists(home_.filePath("config/qdx/terminal.ini")));
     }
 
     void cacheHoldsWhatTheServerSentAndOfflineShowsTheSameTable()

@@ -1,6 +1,7 @@
 // Starts the real terminal offscreen with a fresh profile: it creates its work
 // directory, saves its state when the desktop session ends (SIGTERM), and a
 // second start leaves the first one running and exits quietly.
+#include "terminal_profile.h"
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
@@ -17,12 +18,7 @@ private:
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
-        env.insert("XDG_DATA_HOME", home_.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", home_.filePath("runtime"));
-        env.insert("QDX_PASSWORD", "demo");
+        QProcessEnvironment env = qdx::e2e::terminalEnvironment(home_);
         env.insert("LANG", "zh_TW.UTF-8");
         return env;
     }
