@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QtTest>
+#include <optional>
 
 using namespace qdx;
 
@@ -51,10 +52,10 @@ private:
     AppConfig config_;
     RecordingUrlOpener opener_;
 
-    AppConfig makeConfig(Region region = Region::China)
+    AppConfig makeConfig(Region region = Region::China, VariantRow row = VariantRow::RBFuturesSpot,
+                         std::optional<TextMode> mode = std::nullopt)
     {
-        AppConfig config = defaultAppConfig(brandVariantFor(VariantRow::RBFuturesSpot),
-                                            currentTextMode());
+        AppConfig config = defaultAppConfig(brandVariantFor(row), mode.value_or(currentTextMode()));
         config.region = region;
         config.workDir = dir_.path();
         return config;
@@ -225,9 +226,7 @@ private Q_SLOTS:
 
     void listMenusShowTheLastListAsATable()
     {
-        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
-        config_.region = Region::Taiwan;
-        config_.workDir = dir_.path();
+        config_ = makeConfig(Region::Taiwan, VariantRow::RB, TextMode::Gb);
         RecordingPrompter prompter;
         TerminalParts windowParts(config_);
         TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
@@ -295,9 +294,7 @@ private Q_SLOTS:
 
     void signalForAKnownStockJumpsToItInTheActiveWindow()
     {
-        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
-        config_.region = Region::Taiwan;
-        config_.workDir = dir_.path();
+        config_ = makeConfig(Region::Taiwan, VariantRow::RB, TextMode::Gb);
         RecordingPrompter prompter;
         TerminalParts windowParts(config_);
         TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
@@ -375,9 +372,7 @@ private Q_SLOTS:
     void itemsWithoutAFeatureAreDisabled()
     {
         // The edition and region that show the most items.
-        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
-        config_.region = Region::Taiwan;
-        config_.workDir = dir_.path();
+        config_ = makeConfig(Region::Taiwan, VariantRow::RB, TextMode::Gb);
         RecordingPrompter prompter;
         TerminalParts windowParts(config_);
         TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
@@ -474,9 +469,7 @@ private Q_SLOTS:
 
     void restorePositionBringsEveryWindowBack()
     {
-        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
-        config_.region = Region::Taiwan;
-        config_.workDir = dir_.path();
+        config_ = makeConfig(Region::Taiwan, VariantRow::RB, TextMode::Gb);
         RecordingPrompter prompter;
         TerminalParts windowParts(config_);
         TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
@@ -551,9 +544,7 @@ private Q_SLOTS:
 
     void stockStatesRefreshTheConditionSearchList()
     {
-        config_ = defaultAppConfig(brandVariantFor(VariantRow::RB), TextMode::Gb);
-        config_.region = Region::Taiwan;
-        config_.workDir = dir_.path();
+        config_ = makeConfig(Region::Taiwan, VariantRow::RB, TextMode::Gb);
         RecordingPrompter prompter;
         TerminalParts windowParts(config_);
         TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
