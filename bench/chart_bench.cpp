@@ -117,7 +117,26 @@ void BM_ImageFill1920x1080(benchmark::State& state)
 }
 BENCHMARK(BM_ImageFill1920x1080)->Unit(benchmark::kMillisecond);
 
+// A full drawing as a switch change, a resize or a scroll makes it: the
+// frame and the base picture again, with the bars unchanged.
 void BM_DayChartFullRedraw(benchmark::State& state)
+{
+    Bench bench(int(state.range(0)));
+    const int derivations = bench.chart.codeDerivations();
+    for (auto _ : state) {
+        bench.chart.setSwitches(bench.chart.switches());
+        bench.renderer.render(bench.image);
+        benchmark::DoNotOptimize(bench.image.constBits());
+    }
+    state.counters["drawn"] = double(bench.renderer.barsPainted());
+    if (bench.chart.codeDerivations() != derivations)
+        state.SkipWithError("a drawing derived the codes again");
+}
+BENCHMARK(BM_DayChartFullRedraw)->Arg(80)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// New bars arrived (a load or a live tail): the codes are derived again over
+// the whole series before the drawing.
+void BM_DayChartDataRedraw(benchmark::State& state)
 {
     Bench bench(int(state.range(0)));
     for (auto _ : state) {
@@ -125,9 +144,8 @@ void BM_DayChartFullRedraw(benchmark::State& state)
         bench.renderer.render(bench.image);
         benchmark::DoNotOptimize(bench.image.constBits());
     }
-    state.counters["drawn"] = double(bench.renderer.barsPainted());
 }
-BENCHMARK(BM_DayChartFullRedraw)->Arg(80)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayChartDataRedraw)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_DayChartCursorMove(benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace qdx;
 using namespace qdx::day_test;
@@ -338,6 +339,88 @@ TEST(DayChartModel, PromotionFollowsTheDrawnColumnsOfAPinnedWidth)
         EXPECT_EQ(marked, c.marked);
         EXPECT_EQ(chart.chart.series().codes()[std::size_t(signal)].hidden, !c.marked);
     }
+}
+
+// Signals that promote by run length and a breakout, so the codes of a
+// drawing depend on which bars are drawn.
+void markSignals(DaySeries& series)
+{
+    for (int i = 20; i < series.count() - 1; i += 97) {
+        series[i].state[0] = (i / 97) % 2 ? 'B' : 'S';
+        series[i + 3].close = series[i + 3].high = 12;   // breaks out above the decision line
+    }
+}
+
+TEST(DayChartModel, KeptCodesAndExtremesMatchAFreshDrawing)
+{
+    // A drawing for a new size, a magnifier or a scroll reuses the codes
+    // and extremes of the last one; it must draw exactly what a chart
+    // drawing the same bars for the first time draws.
+    Chart kept(999, {600, 400});
+    markSignals(kept.chart.series());
+    kept.chart.reload();
+    const int derivations = kept.chart.codeDerivations();
+    const auto sameAsFresh = [&](QSize size, int firstVisible, int magnifier) {
+        SCOPED_TRACE(testing::Message() << size.width() << " first " << firstVisible << " mag " << magnifier);
+        Chart fresh(999, size);
+        markSignals(fresh.chart.series());
+        fresh.chart.series().header.firstVisible = firstVisible;
+        fresh.chart.reload();
+        fresh.chart.magnify(magnifier);
+        const DayChartFrame& a = kept.chart.frame();
+        const DayChartFrame& b = fresh.chart.frame();
+        EXPECT_EQ(a.drawn, b.drawn);
+        EXPECT_EQ(a.marks, b.marks);
+        EXPECT_EQ(a.animated, b.animated);
+        EXPECT_EQ(a.maxPrice, b.maxPrice);
+        EXPECT_EQ(a.minPrice, b.minPrice);
+        EXPECT_EQ(a.extremes.highLabelIndex, b.extremes.highLabelIndex);
+        EXPECT_EQ(a.extremes.maxVolume, b.extremes.maxVolume);
+        EXPECT_EQ(a.extremes.pane(DayPaneValue::MainForce).largest, b.extremes.pane(DayPaneValue::MainForce).largest);
+        const auto ca = kept.chart.series().codes();
+        const auto cb = fresh.chart.series().codes();
+        for (std::size_t i = 0; i < ca.size(); ++i)
+            ASSERT_EQ(std::tie(ca[i].display, ca[i].promoted, ca[i].hidden),
+                      std::tie(cb[i].display, cb[i].promoted, cb[i].hidden))
+                << "bar " << i;
+    };
+    kept.chart.resize({2400, 400});
+    sameAsFresh({2400, 400}, 0, 0);
+    kept.chart.resize({600, 400});
+    sameAsFresh({600, 400}, 0, 0);
+    kept.chart.magnify(3);
+    sameAsFresh({600, 400}, 0, 3);
+    kept.chart.magnify(-3);
+    kept.chart.series().header.firstVisible = 400;
+    kept.chart.resize({1300, 400});
+    sameAsFresh({1300, 400}, 400, 0);
+    EXPECT_EQ(kept.chart.codeDerivations(), derivations);
+}
+
+TEST(DayChartModel, ALiveTailIsDerivedAndScaledAgain)
+{
+    Chart chart(99);
+    StockTable table;
+    fillTable(table, {chart.chart.series().header.stock});
+    SeriesContext context;
+    context.shown = &table.at(0);
+    context.table = &table;
+    const int derivations = chart.chart.codeDerivations();
+    // The new day closes far above its decision line with a long signal.
+    const int32_t next = dayTime(2024, 1, 1) + 99 * 86400;
+    const QByteArray tail = tailForm(chart.chart.series().header.stock.codeBytes().toByteArray(),
+                                     TailBar{next, {}, {10, 30, 9.9, 29, 0, 10.2, 10.1, 0, 0, 0}, "A", 5},
+                                     TailBar{0, {}, {29, 29, 29, 29, 0, 10.3, 10.1, 0, 0, 0}, "", 0}, true);
+    ASSERT_EQ(chart.chart.apply(WindowMessage::Data, 6, tail, context).status, BarFormStatus::Applied);
+    chart.chart.resize({601, 400});   // a drawing, as the next repaint makes
+    const DaySeries& series = chart.chart.series();
+    ASSERT_GE(series.count(), 2);
+    const int day = series.count() - 2;
+    ASSERT_EQ(series[day].time, next);
+    EXPECT_GT(chart.chart.codeDerivations(), derivations);
+    EXPECT_EQ(chart.chart.frame().extremes.highest, 30);
+    EXPECT_EQ(chart.chart.frame().extremes.highLabelIndex, day);
+    EXPECT_EQ(series.codes()[std::size_t(day)].display, 'A');
 }
 
 TEST(DayChartModel, StrongAddSignalsNeedThePreviousBarsAndTheHolders)

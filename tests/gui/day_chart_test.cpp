@@ -118,7 +118,7 @@ private Q_SLOTS:
         chart.reload();
         const QImage image = render(chart, {600, 400});
         const DayChartFrame& frame = chart.frame();
-        QCOMPARE(frame.highLabelIndex, 5);
+        QCOMPARE(frame.extremes.highLabelIndex, 5);
         const int labelBottom = frame.y(15) - 5;
         const QRect above5(frame.centreX(5) + 2, labelBottom - 8, 20, 8);
         const QRect above12(frame.centreX(12) + 2, labelBottom - 8, 20, 8);

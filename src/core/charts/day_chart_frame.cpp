@@ -19,11 +19,6 @@ int pixel(double value)
     return static_cast<int>(std::clamp(value, -kMaxRow, kMaxRow));
 }
 
-bool usable(double v)
-{
-    return std::isfinite(v);
-}
-
 } // namespace
 
 MagnifierWindow magnifierAround(int level, int cursor, int firstVisible, int lastBar)
@@ -88,12 +83,14 @@ DayChartFrame computeDayChartFrame(DaySeries& series, const DayChartLayout& layo
                                    Region region)
 {
     DayChartFrame frame;
-    computeDayChartFrame(frame, series, layout, switches, magnifier, region);
+    DayFrameCache cache;
+    computeDayChartFrame(frame, series, layout, switches, magnifier, region, cache);
     return frame;
 }
 
 void computeDayChartFrame(DayChartFrame& frame, DaySeries& series, const DayChartLayout& layout,
-                          const DayChartSwitches& switches, const MagnifierWindow& magnifier, Region region)
+                          const DayChartSwitches& switches, const MagnifierWindow& magnifier, Region region,
+                          DayFrameCache& cache)
 {
     {
         DayChartFrame fresh;
@@ -139,15 +136,9 @@ void computeDayChartFrame(DayChartFrame& frame, DaySeries& series, const DayChar
     frame.width.resize(std::size_t(visible));
     frame.drawn.reserve(std::size_t(std::min(visible, layout.plotWidth + 2)));
 
-    double maxPrice = -std::numeric_limits<double>::infinity();
-    double minPrice = std::numeric_limits<double>::infinity();
-    double highest = -std::numeric_limits<double>::infinity();
-    double lowest = std::numeric_limits<double>::infinity();
-    bool anyRatio = false;
     double xAt = layout.plotLeft;
     int lastShownColumn = std::numeric_limits<int>::min();
     for (int i = first; i < count; ++i) {
-        const K_DAY_BAR& bar = bars[std::size_t(i)];
         const std::size_t k = std::size_t(i - first);
         const double bw = magnifier.contains(i) && magWidth > w ? magWidth : w;
         frame.x[k] = xAt;
@@ -156,58 +147,31 @@ void computeDayChartFrame(DayChartFrame& frame, DaySeries& series, const DayChar
         // At most one drawn bar per pixel column; the latest day and the
         // placeholder are always drawn.
         const int column = pixel(frame.x[k]);
-        bool hidden = i < count - 2;
-        if (column != lastShownColumn) {
-            hidden = false;
-        }
+        const bool hidden = i < count - 2 && column == lastShownColumn;
         if (!hidden) {
             lastShownColumn = column;
             frame.drawn.push_back(i);
         }
         codes[std::size_t(i)].hidden = hidden;
-
-        for (const double v : {bar.high, bar.decision, bar.navigation})
-            if (usable(v))
-                maxPrice = std::max(maxPrice, v);
-        if (usable(bar.low))
-            minPrice = std::min(minPrice, bar.low);
-        for (const double v : {bar.decision, bar.navigation})
-            if (usable(v) && v > 0)
-                minPrice = std::min(minPrice, v);
-        if (usable(bar.high) && bar.high > highest) {
-            highest = bar.high;
-            frame.highLabelIndex = i;
-        }
-        if (usable(bar.low) && bar.low < lowest) {
-            lowest = bar.low;
-            frame.lowLabelIndex = i;
-        }
-        frame.maxVolume = std::max<int64_t>(frame.maxVolume, bar.volume);
-        if (usable(bar.mainRatio)) {
-            frame.maxRatio = anyRatio ? std::max(frame.maxRatio, bar.mainRatio) : bar.mainRatio;
-            frame.minRatio = anyRatio ? std::min(frame.minRatio, bar.mainRatio) : bar.mainRatio;
-            anyRatio = true;
-        }
-        if (bar.navigation != 0 && usable(bar.close - bar.navigation))
-            frame.maxNavigationGap = std::max(frame.maxNavigationGap, std::fabs(bar.close - bar.navigation));
-        if (bar.direction != 0 && usable(bar.close - bar.direction))
-            frame.maxDirectionGap = std::max(frame.maxDirectionGap, std::fabs(bar.close - bar.direction));
     }
     for (int i = 0; i < first; ++i)
         codes[std::size_t(i)].hidden = true;
-    frame.highest = std::isfinite(highest) ? highest : 0;
-    frame.lowest = std::isfinite(lowest) ? lowest : 0;
+
+    const DayViewExtremes& extremes = cache.extremes.over(bars, first);
+    frame.extremes = extremes;
     frame.ok = true;
 
-    if (std::isfinite(maxPrice) && std::isfinite(minPrice) && maxPrice == minPrice) {
+    double maxPrice = extremes.maxPrice;
+    double minPrice = extremes.minPrice;
+    if (extremes.anyPrice && maxPrice == minPrice) {
         maxPrice += 0.01;
         minPrice = minPrice - 0.01 > 0 ? minPrice - 0.01 : 0.01;
     }
-    DeriveDayCodes(bars, codes, region);
+    cache.codes.applyTo(bars, codes, region);
 
     const int span = layout.priceSpan();
-    frame.maxPrice = std::isfinite(maxPrice) ? maxPrice : 0;
-    frame.minPrice = std::isfinite(minPrice) ? minPrice : 0;
+    frame.maxPrice = maxPrice;
+    frame.minPrice = minPrice;
     // An image too small for a price area, or no positive price in view,
     // leaves the price area empty rather than drawing it upside down.
     frame.pricesUsable = frame.maxPrice > 0 && frame.minPrice > 0 && frame.maxPrice > frame.minPrice && span > 0;
@@ -215,7 +179,7 @@ void computeDayChartFrame(DayChartFrame& frame, DaySeries& series, const DayChar
         return;
     frame.pixelsPerPrice = span / (frame.maxPrice - frame.minPrice);
     frame.priceAtTop = frame.maxPrice + 40 / frame.pixelsPerPrice;
-    const double largestGap = std::max(frame.maxNavigationGap, frame.maxDirectionGap);
+    const double largestGap = std::max(extremes.maxNavigationGap, extremes.maxDirectionGap);
     if (switches.trendBars == TrendBarsMode::Compare && largestGap > 0)
         frame.deviationScale = (span / 2.0) / largestGap;
 

@@ -7,7 +7,9 @@
 #include "core/bars/day_series.h"
 #include "core/charts/day_chart_layout.h"
 #include "core/charts/day_chart_marks.h"
+#include "core/charts/day_view_extremes.h"
 #include "core/config/region.h"
+#include "core/signals/day_codes.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,12 +50,8 @@ struct DayChartFrame {
     double maxPrice = 0, minPrice = 0;
     double pixelsPerPrice = 0;   // L
     double priceAtTop = 0;       // price of the plot's top row
-    double highest = 0, lowest = 0;
-    int highLabelIndex = -1, lowLabelIndex = -1;
-    int64_t maxVolume = 0;
-    double maxRatio = 0, minRatio = 0;
-    double maxNavigationGap = 0, maxDirectionGap = 0;   // |close − line|
     double deviationScale = 0;   // compare mode: pixels per price unit of a gap
+    DayViewExtremes extremes;    // every scale's extremes over the bars in view
 
     std::vector<DayMark> marks;      // static marks, in drawing order
     std::vector<DayMark> animated;   // the pulse's marks
@@ -69,6 +67,18 @@ struct DayChartFrame {
     int barAt(int px) const;
 };
 
+// What a drawing keeps for the next while the bars stay the same: the
+// derived codes and the extremes over the bars in view.
+struct DayFrameCache {
+    DayCodesCache codes;
+    DayExtremesCache extremes;
+    void invalidate()
+    {
+        codes.invalidate();
+        extremes.invalidate();
+    }
+};
+
 // Derives the codes, lays the visible bars out, promotes the signals over
 // the drawn bars and collects the marks. Writes the hidden flags and the
 // derived codes into the series.
@@ -76,9 +86,12 @@ DayChartFrame computeDayChartFrame(DaySeries& series, const DayChartLayout& layo
                                    const DayChartSwitches& switches, const MagnifierWindow& magnifier,
                                    Region region);
 // The same into an existing frame, reusing its vectors: a long series then
-// costs no fresh allocation (and no page faults) at every drawing.
+// costs no fresh allocation (and no page faults) at every drawing. The codes
+// codes and extremes come from the cache, found again only when it was
+// invalidated or the view starts at another bar.
 void computeDayChartFrame(DayChartFrame& frame, DaySeries& series, const DayChartLayout& layout,
-                          const DayChartSwitches& switches, const MagnifierWindow& magnifier, Region region);
+                          const DayChartSwitches& switches, const MagnifierWindow& magnifier, Region region,
+                          DayFrameCache& cache);
 
 // How many bars are in view from firstVisible: all from there, except that
 // a first visible index within five bars of the end shows the whole series.

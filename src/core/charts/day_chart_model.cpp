@@ -36,8 +36,10 @@ BarFormResult C_K_CHART::apply(WindowMessage message, int routingTag, QByteArray
                                const SeriesContext& context)
 {
     const BarFormResult result = applyDayPayload(series_, message, routingTag, payload, context);
-    if (result.status != BarFormStatus::Ignored)
+    if (result.status != BarFormStatus::Ignored) {
         olderPending_ = false;
+        cache_.invalidate();
+    }
     if (result.resetZoom)
         resetZoom();
     if (result.cursorToLatest)
@@ -52,6 +54,7 @@ BarFormResult C_K_CHART::apply(WindowMessage message, int routingTag, QByteArray
 void C_K_CHART::reload()
 {
     olderPending_ = false;
+    cache_.invalidate();
     resetZoom();
     cursorDistance_ = 2;
     needsFullDrawing_ = true;
@@ -115,7 +118,7 @@ void C_K_CHART::recompute()
             magnifier_ = magnifierAround(magnifier_.level, std::clamp(cursor_, first, count - 1), first, count - 1);
     }
     const DayChartLayout layout = layoutDayChart(size_, switches_, metrics_);
-    computeDayChartFrame(frame_, series_, layout, switches_, magnifier_, region_);
+    computeDayChartFrame(frame_, series_, layout, switches_, magnifier_, region_, cache_);
     if (!frame_.ok)
         return;
     ++fullDrawings_;

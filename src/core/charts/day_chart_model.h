@@ -74,6 +74,8 @@ public:
     int magnifierLevel() const { return magnifier_.level; }
     const MagnifierWindow& magnifier() const { return magnifier_; }
     int pageCounter() const { return pageCounter_; }
+    int codeDerivations() const { return cache_.codes.derivations(); }
+    int extremePasses() const { return cache_.extremes.passes(); }
     int fullDrawings() const { return fullDrawings_; }
     qint64 drawDurationMs() const { return drawDurationMs_; }
     bool needsFullDrawing() const { return needsFullDrawing_; }
@@ -116,6 +118,7 @@ private:
     DayChartColours colours_;
     QSize size_;
     DayChartFrame frame_;
+    DayFrameCache cache_;   // codes and extremes, found again when the bars change
     MagnifierWindow magnifier_;
     std::mt19937 random_{20260318u};
     std::vector<uint8_t> phases_;   // 4-bit animation phase per bar

@@ -80,4 +80,21 @@ void DeriveDayCodes(std::span<const K_DAY_BAR> bars, std::span<DayBarCodes> code
     }
 }
 
+void DayCodesCache::applyTo(std::span<const K_DAY_BAR> bars, std::span<DayBarCodes> codes, Region region)
+{
+    const std::size_t n = std::min(bars.size(), codes.size());
+    if (!valid_ || derived_.size() != n || region_ != region) {
+        derived_.assign(codes.begin(), codes.begin() + std::ptrdiff_t(n));
+        DeriveDayCodes(bars.first(n), derived_, region);
+        region_ = region;
+        valid_ = true;
+        ++derivations_;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        codes[i].display = derived_[i].display;
+        codes[i].promoted = derived_[i].promoted;
+        codes[i].breakLevel = derived_[i].breakLevel;
+    }
+}
+
 } // namespace qdx

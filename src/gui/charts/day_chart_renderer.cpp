@@ -195,8 +195,8 @@ void paintExtremeLabels(const Painting& c)
         const int baseline = above ? y - 5 : y + 5 + metrics.ascent();
         c.p.drawText(x, baseline, text);
     };
-    label(c.frame.highLabelIndex, c.frame.highest, true);
-    label(c.frame.lowLabelIndex, c.frame.lowest, false);
+    label(c.frame.extremes.highLabelIndex, c.frame.extremes.highest, true);
+    label(c.frame.extremes.lowLabelIndex, c.frame.extremes.lowest, false);
 }
 
 void paintDecisionLine(const Painting& c)
@@ -216,7 +216,7 @@ void paintDecisionLine(const Painting& c)
 void paintVolumePane(const Painting& c)
 {
     const DayChartLayout& l = c.layout;
-    if (c.frame.maxVolume <= 0 || l.volumeHeight <= 0)
+    if (c.frame.extremes.maxVolume <= 0 || l.volumeHeight <= 0)
         return;
     const int bottom = l.mainBottom() - 1;
     const double height = l.volumeHeight;
@@ -225,7 +225,7 @@ void paintVolumePane(const Painting& c)
             const int32_t volume = c.series[i].volume;
             if (volume <= 0)
                 continue;
-            const int length = static_cast<int>(volume * height / double(c.frame.maxVolume));
+            const int length = static_cast<int>(volume * height / double(c.frame.extremes.maxVolume));
             c.p.fillRect(c.frame.startX(i), bottom - length + 1, bodyWidth(c.frame.barWidth(i)), std::max(length, 1),
                          toQColor(candleColour(c, i)));
         }
@@ -274,12 +274,12 @@ void paintVolumePane(const Painting& c)
             labels.push_back({ratioY(value), QStringLiteral("%1").arg(value, 4), value == 0});
         }
     } else {
-        const int64_t step = (c.frame.maxVolume / m) / 100 * 100;
-        const int digits = int(QString::number(c.frame.maxVolume).size());
+        const int64_t step = (c.frame.extremes.maxVolume / m) / 100 * 100;
+        const int digits = int(QString::number(c.frame.extremes.maxVolume).size());
         if (step > 0)
             for (int k = 1; k <= m; ++k) {
                 const int64_t value = k * step;
-                labels.push_back({bottom - static_cast<int>(value * height / double(c.frame.maxVolume)),
+                labels.push_back({bottom - static_cast<int>(value * height / double(c.frame.extremes.maxVolume)),
                                   QStringLiteral("%1").arg(value, digits), false});
             }
     }
@@ -310,32 +310,28 @@ void paintHeader(const Painting& c)
     }
 }
 
-using BarReader = double (*)(const K_DAY_BAR&);
-
 void paintSubPanes(const Painting& c)
 {
     const DayChartLayout& l = c.layout;
     if (l.slotCount == 0 || l.slotHeight < 3)
         return;
-    const int first = c.frame.firstVisible;
     const int count = c.frame.count;
     // Only drawn bars get a column (at most one per pixel column); the
-    // scales still cover every bar in view.
+    // scales, from the frame's extremes, still cover every bar in view.
     std::vector<StripColumn> columns;
     columns.reserve(c.frame.drawn.size());
     for (const int i : c.frame.drawn)
         columns.push_back({c.frame.centreX(i), bodyWidth(c.frame.barWidth(i)), true});
 
-    // The panes are described first and their values read afterwards in one
-    // pass over the bars, so a long series is walked once, not once a series.
     std::vector<StripPane> panes;
-    struct Fill {
-        std::size_t pane, series;
-        BarReader read;
-    };
-    std::vector<Fill> fills;
-    const auto add = [&](StripPane& pane, StripSeries series, BarReader read) {
-        fills.push_back({panes.size(), pane.series.size(), read});
+    const auto add = [&](StripPane& pane, StripSeries series, DayPaneValue value) {
+        const ValueExtent& extent = c.frame.extremes.pane(value);
+        series.largest = extent.largest;
+        if (series.style == StripStyle::MinMaxLine)
+            series.range = std::make_pair(extent.lo, extent.hi);
+        series.values.reserve(c.frame.drawn.size());
+        for (const int i : c.frame.drawn)
+            series.values.push_back(dayPaneValue(c.series[i], value));
         pane.series.push_back(std::move(series));
     };
     int slot = 0;
@@ -344,23 +340,18 @@ void paintSubPanes(const Painting& c)
         pane.firstSlot = slot++;
         if (c.switches.trendMode == 0)
             add(pane, {StripStyle::AbsoluteHistogram, {}, Bgr{0x000096E1}, Bgr{0x00AAAA00}, 2},
-                [](const K_DAY_BAR& b) { return headBottomTrend(b); });
+                DayPaneValue::HeadBottomTrend);
         else
             add(pane, {StripStyle::CentredHistogram, {}, Bgr{0x00FF00FF}, Bgr{0x00FF00FF}},
-                [](const K_DAY_BAR& b) { return longShortTrend(b); });
+                DayPaneValue::LongShortTrend);
         panes.push_back(std::move(pane));
     }
     if (c.switches.energyPane) {
-        const BarReader readers[] = {
-            [](const K_DAY_BAR& b) { return double(b.retail); },
-            [](const K_DAY_BAR& b) { return double(b.midHolder); },
-            [](const K_DAY_BAR& b) { return double(b.largeHolder); },
-            [](const K_DAY_BAR& b) { return double(b.mainForce); },
-        };
-        for (const BarReader read : readers) {
+        for (const DayPaneValue value :
+             {DayPaneValue::Retail, DayPaneValue::MidHolder, DayPaneValue::LargeHolder, DayPaneValue::MainForce}) {
             StripPane pane;
             pane.firstSlot = slot++;
-            add(pane, {StripStyle::CentredHistogram, {}, bgr::red, bgr::lime}, read);
+            add(pane, {StripStyle::CentredHistogram, {}, bgr::red, bgr::lime}, value);
             panes.push_back(std::move(pane));
         }
     }
@@ -371,48 +362,18 @@ void paintSubPanes(const Painting& c)
         pane.firstSlot = slot;
         pane.slotSpan = 2;
         if (mode == 0 || mode == 2 || mode == 4)
-            add(pane, {StripStyle::CentredHistogram, {}, bgr::maroon, bgr::black},
-                [](const K_DAY_BAR& b) { return b.invTrend; });
+            add(pane, {StripStyle::CentredHistogram, {}, bgr::maroon, bgr::black}, DayPaneValue::InvTrend);
         if (mode == 1 || mode == 2)
             add(pane, {StripStyle::CentredLine, {}, Bgr{0x0000B4FF}, Bgr{0x00C8C800}, 2, true},
-                [](const K_DAY_BAR& b) { return b.invTrend; });
+                DayPaneValue::InvTrend);
         if (mode == 3 || mode == 4) {
-            add(pane, {StripStyle::MinMaxLine, {}, Bgr{0x00FF00FF}, Bgr{0x00FF00FF}, 2},
-                [](const K_DAY_BAR& b) { return b.invEnergy; });
-            add(pane, {StripStyle::MinMaxLine, {}, Bgr{0x00FF0000}, Bgr{0x00FF0000}, 2},
-                [](const K_DAY_BAR& b) { return b.invAverage; });
+            add(pane, {StripStyle::MinMaxLine, {}, Bgr{0x00FF00FF}, Bgr{0x00FF00FF}, 2}, DayPaneValue::InvEnergy);
+            add(pane, {StripStyle::MinMaxLine, {}, Bgr{0x00FF0000}, Bgr{0x00FF0000}, 2}, DayPaneValue::InvAverage);
             sharedRange = true;
         }
         panes.push_back(std::move(pane));
     }
 
-    for (const Fill& fill : fills)
-        panes[fill.pane].series[fill.series].values.reserve(columns.size());
-    std::vector<double> largest(fills.size(), 0.0);
-    std::vector<std::pair<double, double>> ranges(fills.size(), {0.0, 0.0});
-    std::vector<char> seen(fills.size(), 0);
-    const auto codes = c.series.codes();
-    for (int i = first; i < count; ++i) {
-        const K_DAY_BAR& bar = c.series[i];
-        const bool drawn = !codes[std::size_t(i)].hidden;
-        for (std::size_t f = 0; f < fills.size(); ++f) {
-            const double v = fills[f].read(bar);
-            if (std::isfinite(v)) {
-                largest[f] = std::max(largest[f], std::fabs(v));
-                ranges[f] = seen[f] ? std::make_pair(std::min(ranges[f].first, v), std::max(ranges[f].second, v))
-                                    : std::make_pair(v, v);
-                seen[f] = 1;
-            }
-            if (drawn)
-                panes[fills[f].pane].series[fills[f].series].values.push_back(v);
-        }
-    }
-    for (std::size_t f = 0; f < fills.size(); ++f) {
-        StripSeries& series = panes[fills[f].pane].series[fills[f].series];
-        series.largest = largest[f];
-        if (series.style == StripStyle::MinMaxLine)
-            series.range = ranges[f];
-    }
     // A series without a value for the placeholder leaves that bar out.
     const bool placeholderLast = count > 0 && c.series[count - 1].isPlaceholder();
     for (StripPane& pane : panes)
