@@ -6,6 +6,7 @@
 #include "gui/charts/chart_fonts.h"
 #include "gui/charts/series_strip_renderer.h"
 #include "gui/paint/bgr_qcolor.h"
+#include "gui/paint/rect_batch.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -143,14 +144,19 @@ void paintCandles(const Painting& c)
 {
     const bool outlinesOnly = c.switches.trendBars == TrendBarsMode::Compare;
     const QColor fill = toQColor(DayChartColours::risingFill);
+    const QColor background = toQColor(c.colours.background);
+    // Per bar the wick, then the body, then a hollow body's outline; bars
+    // keep to their own columns, so each layer is one batch.
+    RectBatch wicks;
+    RectBatch bodies;
+    RectBatch outlines;
     for (const int i : c.frame.drawn) {
         const K_DAY_BAR& bar = c.series[i];
-        const Bgr colour = candleColour(c, i);
-        const QColor qcolour = toQColor(colour);
+        const QColor colour = toQColor(candleColour(c, i));
         const int cx = c.frame.centreX(i);
         const int yHigh = c.frame.y(bar.high);
         const int yLow = c.frame.y(bar.low);
-        c.p.fillRect(cx, std::min(yHigh, yLow), 1, std::abs(yLow - yHigh) + 1, qcolour);
+        wicks.add(cx, std::min(yHigh, yLow), 1, std::abs(yLow - yHigh) + 1, colour);
         const int width = bodyWidth(c.frame.barWidth(i));
         const int left = c.frame.startX(i);
         const int yOpen = c.frame.y(bar.open);
@@ -160,14 +166,21 @@ void paintCandles(const Painting& c)
         const bool rising = bar.open < bar.close;
         if (rising || outlinesOnly) {
             if (width > 2 && height > 2)
-                c.p.fillRect(left + 1, top + 1, width - 2, height - 1, rising ? fill : toQColor(c.colours.background));
-            c.p.setPen(QPen(qcolour, 1));
-            c.p.setBrush(Qt::NoBrush);
-            c.p.drawRect(left, top, std::max(width - 1, 0), height);
+                bodies.add(left + 1, top + 1, width - 2, height - 1, rising ? fill : background);
+            // The one-pixel outline of a rectangle (width − 1) x height, as
+            // a cosmetic pen draws it.
+            const int right = left + std::max(width - 1, 0);
+            outlines.add(left, top, right - left + 1, 1, colour);
+            outlines.add(left, top + height, right - left + 1, 1, colour);
+            outlines.add(left, top, 1, height + 1, colour);
+            outlines.add(right, top, 1, height + 1, colour);
         } else {
-            c.p.fillRect(left, top, width, height + (height > 1 ? 1 : 0), qcolour);
+            bodies.add(left, top, width, height + (height > 1 ? 1 : 0), colour);
         }
     }
+    wicks.paint(c.p);
+    bodies.paint(c.p);
+    outlines.paint(c.p);
     for (const DayMark& mark : c.frame.marks) {
         const K_DAY_BAR& bar = c.series[mark.index];
         const bool isShort = isShortMark(mark.kind);
@@ -221,14 +234,16 @@ void paintVolumePane(const Painting& c)
     const int bottom = l.mainBottom() - 1;
     const double height = l.volumeHeight;
     if (c.switches.volumePane) {
+        RectBatch bars;
         for (const int i : c.frame.drawn) {
             const int32_t volume = c.series[i].volume;
             if (volume <= 0)
                 continue;
             const int length = static_cast<int>(volume * height / double(c.frame.extremes.maxVolume));
-            c.p.fillRect(c.frame.startX(i), bottom - length + 1, bodyWidth(c.frame.barWidth(i)), std::max(length, 1),
-                         toQColor(candleColour(c, i)));
+            bars.add(c.frame.startX(i), bottom - length + 1, bodyWidth(c.frame.barWidth(i)), std::max(length, 1),
+                     toQColor(candleColour(c, i)));
         }
+        bars.paint(c.p);
     }
     const auto ratioY = [&](double ratio) {
         return bottom - static_cast<int>((std::clamp(ratio, -100.0, 100.0) + 100) * height / 200);

@@ -1,6 +1,7 @@
 #include "gui/charts/series_strip_renderer.h"
 
 #include "gui/paint/bgr_qcolor.h"
+#include "gui/paint/rect_batch.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -10,13 +11,12 @@ namespace qdx {
 
 namespace {
 
-void fillColumn(QPainter& painter, const StripColumn& column, int from, int to, const QColor& colour,
-                int minWidth)
+void fillColumn(RectBatch& batch, const StripColumn& column, int from, int to, const QColor& colour, int minWidth)
 {
     const int width = std::max({column.width - (column.width >= 4 ? 1 : 0), minWidth, 1});
     const int top = std::min(from, to);
     const int height = std::abs(to - from) + 1;
-    painter.fillRect(column.centre - width / 2, top, width, height, colour);
+    batch.add(column.centre - width / 2, top, width, height, colour);
 }
 
 void paintHistogram(QPainter& painter, const StripSeries& series, std::span<const StripColumn> columns,
@@ -31,6 +31,9 @@ void paintHistogram(QPainter& painter, const StripSeries& series, std::span<cons
     const QColor negative = toQColor(series.negative);
     const bool absolute = series.style == StripStyle::AbsoluteHistogram;
     const std::vector<bool> flips = absolute ? signChanges(values) : std::vector<bool>();
+    // The bars first, then the sign ticks over them.
+    RectBatch bars;
+    RectBatch ticks;
     for (std::size_t k = 0; k < n; ++k) {
         const StripColumn& column = columns[k];
         if (!column.drawn)
@@ -40,15 +43,17 @@ void paintHistogram(QPainter& painter, const StripSeries& series, std::span<cons
         if (absolute) {
             const int length = absoluteBarLength(v, largest, rect.height);
             if (length > 0)
-                fillColumn(painter, column, rect.bottom() - 1, rect.bottom() - length, colour, series.penWidth);
+                fillColumn(bars, column, rect.bottom() - 1, rect.bottom() - length, colour, series.penWidth);
             if (flips[k])   // the sign changed: a black tick in the lowest fifth
-                painter.fillRect(column.centre - 1, rect.bottom() - rect.height / 5, 3, rect.height / 5, Qt::black);
+                ticks.add(column.centre - 1, rect.bottom() - rect.height / 5, 3, rect.height / 5, Qt::black);
         } else {
             const int length = centredBarLength(v, largest, rect.height);
             if (length != 0)
-                fillColumn(painter, column, rect.middle(), rect.middle() - length, colour, series.penWidth);
+                fillColumn(bars, column, rect.middle(), rect.middle() - length, colour, series.penWidth);
         }
     }
+    bars.paint(painter);
+    ticks.paint(painter);
 }
 
 void paintLine(QPainter& painter, const StripSeries& series, std::span<const StripColumn> columns,
