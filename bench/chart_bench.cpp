@@ -3,8 +3,10 @@
 // fill of an image of the same size; a cursor move with the hover panel; and
 // a pulse step, which must not paint the base picture again.
 #include "core/charts/day_chart_model.h"
+#include "core/charts/minute_chart_interaction.h"
 #include "gui/charts/chart_fonts.h"
 #include "gui/charts/day_chart_renderer.h"
+#include "gui/charts/minute_chart_renderer.h"
 #include "gui/paint/bgr_qcolor.h"
 
 #include <QGuiApplication>
@@ -177,5 +179,55 @@ void BM_DayChartPulse(benchmark::State& state)
         state.SkipWithError("a pulse drew the chart again");
 }
 BENCHMARK(BM_DayChartPulse)->Unit(benchmark::kMillisecond);
+
+// A full minute drawing, as a new live tail or a zoom makes it: the marks,
+// breakouts and notice over the series, the geometry of the bars in view and
+// the base picture with every sub-pane on (trend, four energies, inventory).
+void BM_MinuteChartFullRedraw(benchmark::State& state)
+{
+    ensureApplication();
+    const int count = int(state.range(0));
+    MinuteChartInteraction chart(1, Region::China, measureMinuteChartText);
+    MinuteChartSwitches& switches = chart.model().switches;
+    switches.decisionLine = switches.arrows = switches.headBottom = switches.navigationBars = true;
+    switches.trendPane = switches.energyPane = switches.inventoryPane = switches.priceLine = true;
+    switches.inventoryMode = 4;
+    MinuteSeries& series = chart.model().series();
+    series.header.setDecimals(2);
+    series.ResetBars(count);
+    double price = 50;
+    const char* codes[] = {"S", "B", "PSS", "LBB", "LS", "PB"};
+    for (int i = 0; i < count; ++i) {
+        K_MIN_BAR& bar = series[i];
+        const double move = std::sin(i * 0.37) * 0.3 + std::cos(i * 0.11) * 0.2;
+        bar.open = price;
+        price = std::max(5.0, price + move);
+        bar.close = price;
+        bar.high = std::max(bar.open, bar.close) + 0.1;
+        bar.low = std::min(bar.open, bar.close) - 0.1;
+        bar.decision = (bar.high + bar.low + bar.close) / 3;
+        bar.navigation = price - std::sin(i * 0.05);
+        bar.invRetail = (i * 31) % 200 - 100;
+        bar.invMid = (i * 17) % 160 - 80;
+        bar.invLarge = (i * 13) % 120 - 60;
+        bar.invMain = (i * 11) % 100 - 50;
+        bar.invTrend = std::cos(i * 0.15) * 50;
+        bar.invTendency = std::sin(i * 0.1) * 80;
+        if (i % 37 == 0)
+            bar.state[0] = codes[(i / 37) % 6][0];
+    }
+    QImage image(kSize, QImage::Format_RGB32);
+    MinuteChartRenderer renderer(chart);
+    chart.resize(kSize);
+    for (auto _ : state) {
+        chart.redraw();
+        renderer.render(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["drawn"] = double(renderer.barsPainted());
+    if (renderer.barsPainted() != count)
+        state.SkipWithError("not every bar was drawn");
+}
+BENCHMARK(BM_MinuteChartFullRedraw)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

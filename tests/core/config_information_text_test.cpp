@@ -24,6 +24,8 @@ TEST(InformationText, HelpAndVersionAnywhereButNotAsAnOptionsValue)
         {{"--screenshot", "--version"}, Answer::None},
         {{"--quit-after", "-v", "--help"}, Answer::Help},
         {{"--day-chart", "-h"}, Answer::None},   // a code named "-h"
+        {{"--minute-chart", "-h"}, Answer::None},
+        {{"--minute-period", "-v"}, Answer::None},
         {{"--HELP", "help", "-help"}, Answer::None},
     };
     for (const Case& c : cases) {

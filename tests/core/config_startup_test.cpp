@@ -59,6 +59,34 @@ TEST(CommandLine, FixedServerRotationAndExtensions)
     EXPECT_EQ(options.unknown, QStringList{"bogus"});
 }
 
+TEST(CommandLine, MinuteChartAndPeriod)
+{
+    struct Case {
+        QStringList args;
+        const char* code;
+        int period;
+        QStringList unknown;
+    };
+    const Case cases[] = {
+        {{"--minute-chart", "600000"}, "600000", 0, {}},
+        {{"--minute-chart", "TXF", "--minute-period", "5"}, "TXF", 5, {}},
+        {{"--minute-period", "60"}, "", 60, {}},
+        // Periods a minute chart cannot show are reported, not used.
+        {{"--minute-period", "0"}, "", 0, {"--minute-period 0"}},
+        {{"--minute-period", "61"}, "", 0, {"--minute-period 61"}},
+        {{"--minute-period", "5m"}, "", 0, {"--minute-period 5m"}},
+        {{"--minute-period"}, "", 0, {"--minute-period "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        AppConfig config = freshConfig();
+        const StartOptions options = applyCommandLine(config, c.args);
+        EXPECT_EQ(options.minuteChartCode, QString::fromLatin1(c.code));
+        EXPECT_EQ(options.minutePeriod, c.period);
+        EXPECT_EQ(options.unknown, c.unknown);
+    }
+}
+
 TEST(CommandLine, FixedServerRejectsBadAddresses)
 {
     struct Case {

@@ -19,6 +19,7 @@ MinuteChartFont minuteChartFont(int imageHeight);
 struct MinuteChartMetrics {
     int dayTextHeight = 0;      // height of "日": the header strip
     int columnWidth = 0;        // width of eleven "日": the information column
+    int labelWidth = 0;         // width of "00000.00" plus 3: the price label
 };
 
 enum class MinutePane : uint8_t { Trend, Energy, Inventory };

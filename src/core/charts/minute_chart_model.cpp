@@ -125,6 +125,8 @@ MinutePanel MinuteChartModel::panel(int bar) const
     options.energyPane = switches.energyPane;
     options.inventoryPane = switches.inventoryPane;
     options.inventoryMode = switches.inventoryMode;
+    options.trendUp = trendUpColour;
+    options.trendDown = trendDownColour;
     return minutePanel(series_, bar, options);
 }
 

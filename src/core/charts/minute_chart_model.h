@@ -64,6 +64,10 @@ public:
     void clear();
 
     MinuteChartSwitches switches;
+    // The TrendUpColor and TrendDownColor settings ($00BBGGRR): the
+    // navigation line's text in the information column follows them.
+    uint32_t trendUpColour = 0x000000FF;
+    uint32_t trendDownColour = 0x00008000;
     // The notice is raised only in the futures-and-spot edition.
     bool noticeEnabled = true;
     // Receives the notice text; the receiver sets the pending-alert flag and

@@ -25,6 +25,8 @@ const char kHelpText[] =
     "  --quit-after MS       quit MS milliseconds after start (with --screenshot:\n"
     "                        take it then; default 4000)\n"
     "  --day-chart CODE      open the day chart of CODE once the instruments are in\n"
+    "  --minute-chart CODE   open the minute charts of CODE once the instruments are in\n"
+    "  --minute-period N     minutes per bar of the first minute chart (1-60, default 10)\n"
     "  -h, --help            show this help and exit\n"
     "  -v, --version         show the version and exit\n"
     "\n"
@@ -41,7 +43,8 @@ std::optional<QString> informationText(const QStringList& arguments, const QStri
         const QString& arg = arguments.at(i);
         // The value of an option is never itself an option: "--account -h" names an account.
         if (arg == QLatin1String("--account") || arg == QLatin1String("--screenshot")
-            || arg == QLatin1String("--quit-after") || arg == QLatin1String("--day-chart")) {
+            || arg == QLatin1String("--quit-after") || arg == QLatin1String("--day-chart")
+            || arg == QLatin1String("--minute-chart") || arg == QLatin1String("--minute-period")) {
             ++i;
             continue;
         }
@@ -115,6 +118,18 @@ StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments)
             options.quitAfterMs = nextValue().value_or(QString()).toInt();
         } else if (arg == QLatin1String("--day-chart")) {
             options.dayChartCode = nextValue().value_or(QString());
+        } else if (arg == QLatin1String("--minute-chart")) {
+            options.minuteChartCode = nextValue().value_or(QString());
+        } else if (arg == QLatin1String("--minute-period")) {
+            // Only the periods a minute chart can show; anything else is
+            // reported and the page keeps its default.
+            const QString value = nextValue().value_or(QString());
+            bool ok = false;
+            const int minutes = value.toInt(&ok, 10);
+            if (ok && minutes >= 1 && minutes <= 60)
+                options.minutePeriod = minutes;
+            else
+                options.unknown << arg + u' ' + value;
         } else {
             options.unknown << arg;
         }

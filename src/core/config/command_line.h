@@ -17,6 +17,8 @@ struct StartOptions {
     QString screenshotPath;           // --screenshot FILE: write the window there and quit
     int quitAfterMs = 0;              // --quit-after MS
     QString dayChartCode;             // --day-chart CODE: open its day chart once the table is in
+    QString minuteChartCode;          // --minute-chart CODE: open its minute pages once the table is in
+    int minutePeriod = 0;             // --minute-period N (1..60): the first minute page's period; 0: its default
     QStringList unknown;              // arguments that meant nothing; reported, not fatal
 };
 

@@ -28,6 +28,7 @@
 #include "gui/web/null_web_pane.h"
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
+#include "gui/workspace/minute_chart_page.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -196,6 +197,16 @@ void TFormMainAP::buildMenus()
             dialog.setLabelText(textFor("商品代號:", "商品代号:"));
             if (prompter_.runModal(dialog) == QDialog::Accepted)
                 openDayChart(dialog.textValue().trimmed().toLatin1());
+        });
+        QAction* minuteChart = windows->addAction(textFor("開啟分線圖...", "开启分线图..."));
+        minuteChart->setObjectName(QStringLiteral("MenuItemOpenMinuteChart"));
+        connect(minuteChart, &QAction::triggered, this, [this] {
+            QInputDialog dialog(this);
+            dialog.setObjectName(QStringLiteral("MinuteChartCodeDialog"));
+            dialog.setWindowTitle(textFor("分線圖", "分线图"));
+            dialog.setLabelText(textFor("商品代號:", "商品代号:"));
+            if (prompter_.runModal(dialog) == QDialog::Accepted)
+                openMinuteChart(dialog.textValue().trimmed().toLatin1());
         });
     }
     action(MenuAction::SaveInfo)->setChecked(config_.saveForOffline);
@@ -667,16 +678,31 @@ void TFormMainAP::setStockTableLoaded(bool loaded, int stockCount)
         openWorkspaceWindow();
     if (!options_.dayChartCode.isEmpty())
         openDayChart(options_.dayChartCode.toLatin1());
+    if (!options_.minuteChartCode.isEmpty())
+        openMinuteChart(options_.minuteChartCode.toLatin1(), options_.minutePeriod);
 }
+
+namespace {
+
+// The instrument of a code typed with or without its market prefix.
+const STOCK_NAME* typedStock(const StockTable& table, const QByteArray& code)
+{
+    if (code.isEmpty())
+        return nullptr;
+    const STOCK_NAME* stock = table.FindStockByExactCode(code);
+    // Without the prefix: the kinds of the region in turn.
+    for (const int kind : {1, 2, 3, 4, 5, 176, 96, 128, 160, 168})
+        if (!stock)
+            stock = table.FindStockByKindCode(kind, code);
+    return stock;
+}
+
+} // namespace
 
 TFormClient* TFormMainAP::openDayChart(const QByteArray& code)
 {
     const StockTable& table = session_->stockTable();
-    const STOCK_NAME* stock = code.isEmpty() ? nullptr : table.FindStockByExactCode(code);
-    // A code typed without its market prefix: the kinds of the region in turn.
-    for (const int kind : {1, 2, 3, 4, 5, 176, 96, 128, 160, 168})
-        if (!stock && !code.isEmpty())
-            stock = table.FindStockByKindCode(kind, code);
+    const STOCK_NAME* stock = typedStock(table, code);
     if (!stock) {
         popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
         popup_->showPopup();
@@ -694,6 +720,42 @@ TFormClient* TFormMainAP::openDayChart(const QByteArray& code)
     auto* page = new DayChartPage(config_.region, &table, client->requests(), clock_);
     page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
     client->showDayChart(page);
+    client->showStock(*stock);
+    return client;
+}
+
+TFormClient* TFormMainAP::openMinuteChart(const QByteArray& code, int period)
+{
+    const StockTable& table = session_->stockTable();
+    const STOCK_NAME* stock = typedStock(table, code);
+    if (!stock) {
+        popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
+        popup_->showPopup();
+        return nullptr;
+    }
+    TFormClient* client = nullptr;
+    for (TFormClient* open : workspaceWindows())
+        if (!client && !open->minuteChart(FunctionPage::FirstMinute))
+            client = open;
+    if (!client)
+        client = openWorkspaceWindow();
+    if (!client)
+        return nullptr;
+    // The pages' usual periods: 10 minutes on the first, 20 on the second.
+    auto* first = new MinuteChartPage(PageComponent::FirstMinuteChart, period > 0 ? period : 10, config_.region,
+                                      &table, client->requests());
+    auto* second = new MinuteChartPage(PageComponent::SecondMinuteChart, 20, config_.region, &table,
+                                       client->requests());
+    for (MinuteChartPage* page : {first, second}) {
+        page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
+        // The manual-order notice is a futures-and-spot feature.
+        page->chart().model().noticeEnabled = config_.futuresSpot();
+        connect(page, &MinuteChartPage::manualOrderNotice, this, [this](const QString& text) {
+            popup_->addLine(text);
+            popup_->showPopup();
+        });
+    }
+    client->showMinuteCharts(first, second);
     client->showStock(*stock);
     return client;
 }

@@ -90,6 +90,9 @@ public:
     // with or without its market prefix); null when the code is unknown or
     // no window can open.
     TFormClient* openDayChart(const QByteArray& code);
+    // The two minute pages of a typed code in a workspace window, the first
+    // one with period minutes per bar (0: its default, 10) and active.
+    TFormClient* openMinuteChart(const QByteArray& code, int period = 0);
     QList<TFormClient*> workspaceWindows() const;
     void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }

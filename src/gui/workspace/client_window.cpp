@@ -2,10 +2,12 @@
 
 #include "core/text/text_mode.h"
 #include "gui/workspace/day_chart_page.h"
+#include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/workspace_page.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qdx {
@@ -33,9 +35,11 @@ TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget
     body_ = new QLabel(this);
     body_->setAlignment(Qt::AlignCenter);
     body_->setStyleSheet(QStringLiteral("QLabel { background: black; color: silver; }"));
+    stack_ = new QStackedWidget(this);
+    stack_->addWidget(body_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(body_);
+    layout->addWidget(stack_);
     setStockCount(0);
 }
 
@@ -63,14 +67,54 @@ void TFormClient::showDayChart(DayChartPage* page)
     if (!page || dayChart_)
         return;
     dayChart_ = page;
-    page->setParent(this);
-    body_->hide();
-    layout()->addWidget(page);
+    stack_->addWidget(page);
     setPage(PageComponent::DayChart, page);
-    setActivePage(FunctionPage::Day);
-    page->show();
+    activate(FunctionPage::Day, page);
     if (hasStock_)
         page->setCurrentStock(stock_);
+}
+
+void TFormClient::showMinuteCharts(MinuteChartPage* first, MinuteChartPage* second)
+{
+    if (!first || !second || firstMinute_ || secondMinute_)
+        return;
+    firstMinute_ = first;
+    secondMinute_ = second;
+    for (MinuteChartPage* page : {first, second}) {
+        stack_->addWidget(page);
+        setPage(page->component(), page);
+        if (hasStock_)
+            page->setCurrentStock(stock_);
+    }
+    showPage(FunctionPage::FirstMinute);
+}
+
+MinuteChartPage* TFormClient::minuteChart(FunctionPage page) const
+{
+    return page == FunctionPage::FirstMinute ? firstMinute_ : page == FunctionPage::SecondMinute ? secondMinute_ : nullptr;
+}
+
+bool TFormClient::showPage(FunctionPage page)
+{
+    QWidget* widget = page == FunctionPage::Day ? static_cast<QWidget*>(dayChart_) : minuteChart(page);
+    if (!widget)
+        return false;
+    const bool reentering = activePage() != page;
+    activate(page, widget);
+    // Entering the day page again asks for its bars again: replies for it
+    // were dropped while another page was active.
+    if (reentering && page == FunctionPage::Day && dayChart_ && hasStock_)
+        dayChart_->setCurrentStock(stock_);
+    return true;
+}
+
+void TFormClient::activate(FunctionPage page, QWidget* widget)
+{
+    setActivePage(page);
+    stack_->setCurrentWidget(widget);
+    for (MinuteChartPage* minute : {firstMinute_, secondMinute_})
+        if (minute)
+            minute->setActive(minute == widget);
 }
 
 void TFormClient::receiveData(WindowMessage message, int routingTag, const QByteArray& payload)

@@ -17,10 +17,12 @@
 #include <memory>
 
 class QLabel;
+class QStackedWidget;
 
 namespace qdx {
 
 class DayChartPage;
+class MinuteChartPage;
 class WorkspacePage;
 
 class TFormClient : public QWidget {
@@ -53,6 +55,16 @@ public:
     void showDayChart(DayChartPage* page);
     DayChartPage* dayChart() const { return dayChart_; }
 
+    // Shows the two minute pages (the window takes them), registers them
+    // for their minute data and makes the first minute page active.
+    void showMinuteCharts(MinuteChartPage* first, MinuteChartPage* second);
+    MinuteChartPage* minuteChart(FunctionPage page) const;
+
+    // Makes a page the window's active one and shows it, when the window
+    // holds it: the router then feeds it, and entering it asks for its data.
+    // False for a page the window does not show.
+    bool showPage(FunctionPage page);
+
     // A data message from the link. The router picks the component; a message
     // for an inactive page, another window or an unregistered component is
     // dropped.
@@ -80,6 +92,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void activate(FunctionPage page, QWidget* widget);
+
     RoutingWindow routing_;
     std::unique_ptr<RequestSink> requests_;
     std::array<WorkspacePage*, kPageComponentCount> pages_{};
@@ -89,7 +103,10 @@ private:
     bool hasStock_ = false;
     int realTimeBuySellRuns_ = 0;
     QLabel* body_;
+    QStackedWidget* stack_;
     DayChartPage* dayChart_ = nullptr;
+    MinuteChartPage* firstMinute_ = nullptr;
+    MinuteChartPage* secondMinute_ = nullptr;
 };
 
 // Hands one data message from the link to every workspace window; each keeps
