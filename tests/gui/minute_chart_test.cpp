@@ -142,6 +142,46 @@ private Q_SLOTS:
         QCOMPARE(image.pixel(g.layout.plotRight + 5, 2), qRgb(0, 0, 0));
     }
 
+    void navigationColumnsSplitAtTheLine()
+    {
+        MinuteChartInteraction chart(5, Region::China, pinnedMetrics);
+        chart.setColours(testColours());
+        chart.model().switches.navigationBars = true;
+        chart.resize({600, 400});
+        setBars(chart, 30, {});
+        MinuteSeries& series = chart.model().series();
+        for (int i = 0; i < 30; ++i)   // long below 9.8 up to bar 14, then short above 10.2
+            series[i].navigation = i < 15 ? 9.8 : 10.2;
+        series[20].navigation = 0;     // no line: no column
+        chart.redraw();
+        const QImage image = render(chart, {600, 400});
+        const MinuteChartGeometry& g = chart.geometry();
+        const QRgb up = rgb(bgr::yellow);
+        const QRgb down = rgb(Bgr{0x00FFFF00});
+        const int top = g.layout.plotTop;
+        const int bottom = g.mainBottom() - 1;
+        struct Probe {
+            const char* what;
+            QPoint at;
+            QRgb colour;
+        };
+        const Probe probes[] = {
+            {"long column at the pane's bottom", {g.centreX(5), bottom}, up},
+            // Beside the wick, which covers the centre column.
+            {"long column just below the line", {g.centreX(5) + 4, g.y(9.8) + int(g.barWidth / 2)}, up},
+            {"nothing just above it", {g.centreX(5) + 4, g.y(9.8) + int(g.barWidth / 2) - 1}, rgb(bgr::white)},
+            {"nothing above a long line", {g.centreX(5), top}, rgb(bgr::white)},
+            {"short column at the plot's top", {g.centreX(25), top}, down},
+            {"nothing below a short line", {g.centreX(25), bottom}, rgb(bgr::white)},
+            {"a bar without a line", {g.centreX(20), top}, rgb(bgr::white)},
+        };
+        for (const Probe& p : probes)
+            QVERIFY2(image.pixel(p.at) == p.colour, p.what);
+        // Each column covers its bar: no gap between neighbours of one colour.
+        for (int x = g.spans[1].left; x <= g.spans[13].right; ++x)
+            QCOMPARE(image.pixel(x, bottom), up);
+    }
+
     void stopProfitDiscAndStopLossRingAtTheirBars()
     {
         MinuteChartInteraction chart(5, Region::China, pinnedMetrics);

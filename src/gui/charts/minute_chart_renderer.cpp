@@ -64,24 +64,72 @@ void paintColumn(const Painting& c, int height)
     c.p.drawLine(x - 1, 0, x - 1, height - 1);
 }
 
+// The columns of one colour as outlines of their union, one polygon per
+// run of covered pixel columns: filling a thousand tall, two-pixel-wide
+// rectangles costs a fill call per row of each, the outlines one span per
+// row of each run. reach[x] is the covered end row of column x (-1: none);
+// up columns run from it down to the bottom, down columns from the top to it.
+void fillColumns(QPainter& p, const std::vector<int>& reach, int left, int top, int bottom, bool up, const QColor& colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const int n = int(reach.size());
+    for (int x = 0; x < n;) {
+        if (reach[std::size_t(x)] < 0) {
+            ++x;
+            continue;
+        }
+        QPolygon outline;
+        const int edge = up ? bottom + 1 : top;   // the run's flat side
+        outline << QPoint(left + x, edge);
+        int current = -1;
+        for (; x < n && reach[std::size_t(x)] >= 0; ++x) {
+            const int row = up ? reach[std::size_t(x)] : reach[std::size_t(x)] + 1;
+            if (row != current) {
+                if (current >= 0)
+                    outline << QPoint(left + x, current);
+                outline << QPoint(left + x, row);
+                current = row;
+            }
+        }
+        outline << QPoint(left + x, current) << QPoint(left + x, edge);
+        p.drawPolygon(outline);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
 void paintNavigation(const Painting& c)
 {
     const MinuteChartGeometry& g = c.g;
+    const MinuteChartLayout& l = g.layout;
     const int pen = penFor(g.barWidth);
     const int half = static_cast<int>(g.barWidth / 2);
+    const int top = l.plotTop;
+    const int bottom = g.mainBottom() - 1;
+    // Per pixel column of the plot: where the up column starts (the highest
+    // start of the bars covering it) and where the down column ends.
+    std::vector<int> upFrom(std::size_t(std::max(l.plotWidth, 0)), -1);
+    std::vector<int> downTo(upFrom.size(), -1);
     for (int i = g.firstVisible; i < g.count; ++i) {
         const K_MIN_BAR& bar = c.series[i];
         if (bar.navigation == 0)
             continue;
         const bool up = g.navigationUp[std::size_t(i - g.firstVisible)];
-        const int left = g.centreX(i) - pen / 2;
         const int y = g.y(bar.navigation);
         // Long: a column from the line down; short: from the top down to it.
-        const int top = up ? y + half : g.layout.plotTop;
-        const int bottom = up ? g.mainBottom() - 1 : y - half + 1;
-        if (bottom >= top)
-            c.p.fillRect(left, top, pen, bottom - top + 1, toQColor(up ? c.colours.trendUp : c.colours.trendDown));
+        const int from = std::clamp(up ? y + half : top, top, bottom + 1);
+        const int to = std::clamp(up ? bottom : y - half + 1, top - 1, bottom);
+        if (to < from)
+            continue;
+        const int first = std::max(g.centreX(i) - pen / 2 - l.plotLeft, 0);
+        const int last = std::min(g.centreX(i) - pen / 2 + pen - 1 - l.plotLeft, int(upFrom.size()) - 1);
+        for (int x = first; x <= last; ++x) {
+            int& reach = up ? upFrom[std::size_t(x)] : downTo[std::size_t(x)];
+            reach = reach < 0 ? (up ? from : to) : up ? std::min(reach, from) : std::max(reach, to);
+        }
     }
+    fillColumns(c.p, upFrom, l.plotLeft, top, bottom, true, toQColor(c.colours.trendUp));
+    fillColumns(c.p, downTo, l.plotLeft, top, bottom, false, toQColor(c.colours.trendDown));
 }
 
 Bgr candleColour(const Painting& c, int i)

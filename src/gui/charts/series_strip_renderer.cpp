@@ -89,14 +89,18 @@ void paintLine(QPainter& painter, const StripSeries& series, std::span<const Str
         painter.drawLines(segments);
         return;
     }
+    // One batch of segments per colour: a pen change and a stroke call per
+    // segment cost more than the segments themselves.
     const std::vector<bool> rising = slopeColours(pointValues);
-    const QColor up = toQColor(series.positive);
-    const QColor down = toQColor(series.negative);
-    for (qsizetype k = 0; k + 1 < points.size(); ++k) {
-        pen.setColor(rising[std::size_t(k)] ? up : down);
-        painter.setPen(pen);
-        painter.drawLine(points[k], points[k + 1]);
-    }
+    QList<QLine> up, down;
+    for (qsizetype k = 0; k + 1 < points.size(); ++k)
+        (rising[std::size_t(k)] ? up : down) << QLine(points[k], points[k + 1]);
+    pen.setColor(toQColor(series.negative));
+    painter.setPen(pen);
+    painter.drawLines(down);
+    pen.setColor(toQColor(series.positive));
+    painter.setPen(pen);
+    painter.drawLines(up);
 }
 
 } // namespace
