@@ -1,8 +1,8 @@
 // The terminal opens the minute charts of a code on the demo server: the
 // first minute page asks for bars of the period given on the command line
 // with its window's tag, paints the bars it received (its log says how many
-// were drawn) while the simulated market trades, and writes its screenshot
-// with the chart in it.
+// were drawn), takes the live tails while the simulated market trades, and
+// writes its screenshot with the chart in it.
 #include "demo_server_client.h"
 #include "terminal_profile.h"
 
@@ -83,6 +83,9 @@ private Q_SLOTS:
                                  return line.contains(" 30 ") && line.contains("600000;0;1;");
                              }),
                  server.output().constData());
+
+        // The simulated market trades on: its live tails reach the chart.
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.log.contains("minute chart 600000 1m: live tails arriving"), kTimeoutMs);
 
         QVERIFY(terminal.process.waitForFinished(30000));
         QVERIFY2(QFileInfo(shot).size() > 10'000, terminal.log.constData());

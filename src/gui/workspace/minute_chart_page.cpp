@@ -129,6 +129,14 @@ void MinuteChartPage::receive(WindowMessage message, std::optional<RoutingTag> t
         return;
     if (result.cursorToLatest || *form == MinuteForm::Full)
         chart_.requestCursorToLatest();
+    if (*form == MinuteForm::Full) {
+        tailLogged_ = false;
+    } else if (*form == MinuteForm::LiveTail && !tailLogged_) {
+        // Once per load: the log shows the chart follows the market, without
+        // a line for every tail.
+        qInfo("minute chart %s %dm: live tails arriving", stock_.rawCodeBytes().toByteArray().constData(), period());
+        tailLogged_ = true;
+    }
     chart_.redraw();
     if (result.saveCache)
         saveCache();

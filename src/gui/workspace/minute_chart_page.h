@@ -85,6 +85,7 @@ private:
     int requestsSent_ = 0;
     int cacheWrites_ = 0;
     int lastLogged_ = -1;
+    bool tailLogged_ = false;
 };
 
 } // namespace qdx
