@@ -5,6 +5,7 @@
 #include "gui/charts/chart_fonts.h"
 #include "gui/charts/series_strip_renderer.h"
 #include "gui/paint/bgr_qcolor.h"
+#include "gui/paint/rect_batch.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -146,13 +147,17 @@ void paintCandles(const Painting& c)
 {
     const MinuteChartGeometry& g = c.g;
     const QColor risingFill = toQColor(kRisingFill);
+    // Wicks and bodies of one bar share its colour and bars do not overlap,
+    // so they go in one batch; the insides of rising bodies are painted over
+    // them.
+    RectBatch solid;
+    RectBatch insides;
     for (int i = g.firstVisible; i < g.count; ++i) {
         const K_MIN_BAR& bar = c.series[i];
         const QColor colour = toQColor(candleColour(c, i));
-        const int cx = g.centreX(i);
         const int yHigh = g.y(bar.high);
         const int yLow = g.y(bar.low);
-        c.p.fillRect(cx, std::min(yHigh, yLow), 1, std::abs(yLow - yHigh) + 1, colour);
+        solid.add(g.centreX(i), std::min(yHigh, yLow), 1, std::abs(yLow - yHigh) + 1, colour);
         const MinuteBarSpan& span = g.spans[std::size_t(i - g.firstVisible)];
         if (span.right < span.left)
             continue;
@@ -161,14 +166,12 @@ void paintCandles(const Painting& c)
         const int top = std::min(yOpen, yClose);
         const int height = std::abs(yOpen - yClose) + 1;
         const int width = span.right - span.left + 1;
-        if (bar.open < bar.close) {
-            c.p.fillRect(span.left, top, width, height, colour);
-            if (width > 2 && height > 2)
-                c.p.fillRect(span.left + 1, top + 1, width - 2, height - 2, risingFill);
-        } else {
-            c.p.fillRect(span.left, top, width, height, colour);
-        }
+        solid.add(span.left, top, width, height, colour);
+        if (bar.open < bar.close && width > 2 && height > 2)
+            insides.add(span.left + 1, top + 1, width - 2, height - 2, risingFill);
     }
+    solid.paint(c.p);
+    insides.paint(c.p);
 }
 
 void paintMarks(const Painting& c)
