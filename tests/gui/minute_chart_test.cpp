@@ -407,9 +407,13 @@ private Q_SLOTS:
         window.receiveData(WindowMessage::Data, int(RoutingTag::MinuteChart1), fiveMinutes);
         QCOMPARE(first->chart().model().series().count(), 3);
 
-        QVERIFY(window.showPage(FunctionPage::SecondMinute));
+        // F4 enters the second page, which asks for its own bars.
+        QTest::keyClick(&window, Qt::Key_F4);
+        QCOMPARE(window.activePage(), FunctionPage::SecondMinute);
+        QVERIFY(second->isActive() && !first->isActive());
         QCOMPARE(requests->requests().last(), (Request{PageRequestKind::SecondMinuteBars, false, "2330", 20}));
         QVERIFY(!window.showPage(FunctionPage::Day));   // no day page in this window
+        QCOMPARE(window.activePage(), FunctionPage::SecondMinute);
     }
 
     void noticeOncePerBarThroughThePage()

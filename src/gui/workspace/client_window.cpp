@@ -6,6 +6,7 @@
 #include "gui/workspace/workspace_page.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -151,6 +152,16 @@ void TFormClient::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(tag());
     QWidget::closeEvent(event);
+}
+
+void TFormClient::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const std::optional<FunctionPage> page =
+        key >= Qt::Key_F1 && key <= Qt::Key_F12 ? pageForFunctionKey(key - Qt::Key_F1 + 1) : std::nullopt;
+    if (page && showPage(*page))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void deliverWorkspaceData(const QList<TFormClient*>& windows, WindowMessage message, int routingTag,

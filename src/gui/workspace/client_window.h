@@ -90,6 +90,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // F3, F4 and F5 show the minute and day pages the window holds.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void activate(FunctionPage page, QWidget* widget);
