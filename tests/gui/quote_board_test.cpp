@@ -9,7 +9,9 @@
 #include "gui/quotes/quote_board_view.h"
 #include "gui/workspace/quote_board_page.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qdx;
@@ -204,6 +206,35 @@ private Q_SLOTS:
         QCOMPARE(f.board().cell(0, F::Change).text, QStringLiteral("▲10.00%"));
         QTest::keyClick(&f.view(), Qt::Key_Space);
         QVERIFY(!QuoteBoardPage::percentView());
+    }
+
+    void keepsItsRowsInTheCacheForOfflineUse()
+    {
+        QTemporaryDir work;
+        {
+            Fixture f(3);
+            f.page.setCacheMode(work.path(), true, false);
+            f.board().ApplySnapshot(snapshot(1, 10.5));
+        }
+        QVERIFY(QFileInfo::exists(work.filePath("C_WIN0")));
+        {
+            // Offline: the rows come back from the file and nothing is asked.
+            ManualClock clock;
+            RecordingRequestSink sink;
+            QuoteBoardPage page(Region::China, 0, sink, clock);
+            page.resize(900, 300);
+            page.setCacheMode(work.path(), true, true);
+            QCOMPARE(page.board().rowCount(), 3);
+            QCOMPARE(page.board().row(1).value(F::Last), 10.5);
+            QCOMPARE(page.board().cell(1, F::Last).text, QStringLiteral("    10.50"));
+            QVERIFY(sink.requests().isEmpty());
+        }
+        // Another window's number, or no save-data mode, finds no file.
+        ManualClock clock;
+        RecordingRequestSink sink;
+        QuoteBoardPage other(Region::China, 1, sink, clock);
+        other.setCacheMode(work.path(), true, true);
+        QCOMPARE(other.board().rowCount(), 0);
     }
 
     void anEmptyListPaintsTheHeaderWithoutText()
