@@ -194,7 +194,10 @@ std::vector<QByteArray> QuoteFeed::updates(int count, SimSeconds now)
             message = QByteArray(1, '\x01');
             previousKind = -1;
         }
-        message += updateRecord(instrument, quoteOf(instrument, now, ++draws_), instrument.kind == previousKind);
+        const QuoteState quote = quoteOf(instrument, now, ++draws_);
+        message += draws_ % kQuoteFeedOddityEvery == 0
+                       ? oddRecord(instrument, quote, int(draws_ / kQuoteFeedOddityEvery % 4))
+                       : updateRecord(instrument, quote, instrument.kind == previousKind);
         message += ';';
         previousKind = instrument.kind;
         if (++inMessage == kQuoteFeedRecordsPerMessage) {
@@ -225,6 +228,23 @@ QByteArray QuoteFeed::updateRecord(const Instrument& instrument, const QuoteStat
     out += ",a" + levels(q.bid, n, true) + ",b" + levels(q.bidVolume) + ",c" + levels(q.ask, n, true) + ",d"
            + levels(q.askVolume);
     return out;
+}
+
+QByteArray QuoteFeed::oddRecord(const Instrument& instrument, const QuoteState& q, int which) const
+{
+    const QByteArray head = 'E' + number(instrument.kind) + ",A" + instrument.rawCode + ",B" + number(q.decimals);
+    const QByteArray last = number(q.last);
+    switch (which) {
+    case 0:   // a close before the last price: ignored
+        return head + ",R" + number(q.last / 2) + ",N" + last;
+    case 1:   // book lists whose first price would be zero: ignored whole
+        return head + ",N" + last + ",a" + last + "'1'1'1'1,c" + last + "'1'1'1'1";
+    case 2:   // fewer than five levels: the others keep their values
+        return head + ",N" + last + ",b" + number(q.bidVolume[0]) + '\'' + number(q.bidVolume[1]) + ",d"
+               + number(q.askVolume[0]);
+    default:  // longer than a record may be: skipped whole
+        return head + ",N1,V" + QByteArray(1100, '9');
+    }
 }
 
 QByteArray quoteSnapshotRecord(const Instrument& instrument, const QuoteState& q)

@@ -27,6 +27,11 @@ namespace qdx {
 inline constexpr int kQuoteFeedMaxCodes = 64;
 // Records per update message, so one reply stays a few kilobytes.
 inline constexpr int kQuoteFeedRecordsPerMessage = 100;
+// One update record in this many is one of the odd forms a terminal must
+// read right (in turn: a close before the last price, a book whose first
+// price would be zero, fewer than five levels, a record over 1,023
+// characters); read right, none of them changes what the board shows.
+inline constexpr int kQuoteFeedOddityEvery = 50;
 
 // An instrument's quote, prices in price units (1 / 10^decimals).
 struct QuoteState {
@@ -68,6 +73,7 @@ private:
     };
     PriceProcess& processFor(const Instrument& instrument);
     QByteArray updateRecord(const Instrument& instrument, const QuoteState& quote, bool sameKind) const;
+    QByteArray oddRecord(const Instrument& instrument, const QuoteState& quote, int which) const;
 
     MarketSimulator& market_;
     const InstrumentUniverse& universe_;

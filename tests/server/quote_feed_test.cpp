@@ -60,11 +60,17 @@ TEST_F(QuoteFeedTest, SnapshotAndUpdatesAgreeWithTheDayBars)
     C_QUOTE board = boardOf(codes);
     EXPECT_EQ(board.ApplySnapshot(answer.snapshot), (QuoteApplyResult{2, 0, 0}));
 
+    // Enough records for every odd form to occur: read right, they change nothing.
     C_QUOTE updated = boardOf(codes);
-    for (const QByteArray& message : feed.updates(4, trading_)) {
+    QuoteApplyResult total;
+    for (const QByteArray& message : feed.updates(4 * kQuoteFeedOddityEvery, trading_)) {
         ASSERT_EQ(message.front(), '\x01');
-        updated.ApplyUpdate(QByteArrayView(message).sliced(1));
+        const QuoteApplyResult result = updated.ApplyUpdate(QByteArrayView(message).sliced(1));
+        total.applied += result.applied;
+        total.malformed += result.malformed;
     }
+    EXPECT_EQ(total.malformed, 1);   // the over-long record
+    EXPECT_EQ(total.applied, 4 * kQuoteFeedOddityEvery - 1);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(codes[std::size_t(i)].constData());
         const MarketDaySeries days = market_.daySeries(instrument(codes[std::size_t(i)]), trading_);
@@ -100,8 +106,8 @@ TEST_F(QuoteFeedTest, UpdatesGoRoundTheInstrumentsInMessagesOfBoundedSize)
     EXPECT_TRUE(feed.updates(10, trading_).empty());   // nothing subscribed
     feed.quoteRequest(request(0, {shanghai_, "1600036", shenzhen_}), trading_);
     ASSERT_TRUE(feed.hasSubscriptions());
-    const std::vector<QByteArray> messages = feed.updates(250, trading_);
-    ASSERT_EQ(messages.size(), 3u);
+    const std::vector<QByteArray> messages = feed.updates(kQuoteFeedOddityEvery - 2, trading_);
+    ASSERT_EQ(messages.size(), 1u);
     int records = 0;
     for (const QByteArray& message : messages) {
         const QList<QByteArray> parts = message.mid(1).split(';');
@@ -111,7 +117,8 @@ TEST_F(QuoteFeedTest, UpdatesGoRoundTheInstrumentsInMessagesOfBoundedSize)
         // Every message names the kind of its first record.
         EXPECT_TRUE(parts[0].startsWith('E')) << parts[0].constData();
     }
-    EXPECT_EQ(records, 250);
+    EXPECT_EQ(records, kQuoteFeedOddityEvery - 2);
+    EXPECT_EQ(feed.updates(250, trading_).size(), 3u);
     // A record of the same kind as the one before it leaves the kind out.
     const QList<QByteArray> first = messages[0].mid(1).split(';');
     EXPECT_TRUE(first[0].startsWith("E1,A600000,B2,N"));
