@@ -3,8 +3,10 @@
 #include "core/config/clock.h"
 #include "core/quotes/quote_board_model.h"
 #include "core/quotes/quote_cache.h"
+#include "core/quotes/quote_column_setting.h"
 #include "core/quotes/quote_update.h"
 #include "core/text/text_mode.h"
+#include "settings_test_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +78,23 @@ TEST(QuoteColumnMap, IdentityUntilQuoteItemNamesOtherFields)
     EXPECT_EQ(map.field(35), 9);
     EXPECT_EQ(map.field(0), 0);
     EXPECT_EQ(map.field(36), -1);
+}
+
+class QuoteColumnSettingTest : public test::SettingsStoreTest {};
+
+TEST_F(QuoteColumnSettingTest, QuoteItemUnderSetupChoosesTheColumns)
+{
+    const QString setup = QStringLiteral("Software\\QDX\\Setup");
+    EXPECT_EQ(loadQuoteColumnMap(setup).field(1), 1);   // nothing stored: identity
+    {
+        C_REGISTER key(setup, false);
+        ASSERT_TRUE(key.writeText(kQuoteItemValueName, QStringLiteral("36,4,99,")));
+    }
+    const QuoteColumnMap map = loadQuoteColumnMap(setup);
+    EXPECT_EQ(map.field(1), 36);
+    EXPECT_EQ(map.field(2), 4);
+    EXPECT_EQ(map.field(3), 3);
+    EXPECT_EQ(map.field(4), 4);
 }
 
 TEST(QuoteFields, CaptionWidthsCountWideCharactersTwice)

@@ -31,6 +31,7 @@
 #include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/quote_board_page.h"
 #include "core/quotes/quote_board_list.h"
+#include "core/quotes/quote_column_setting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -726,6 +727,7 @@ TFormClient* TFormMainAP::openQuoteBoard(const QString& list)
     auto* page = new QuoteBoardPage(config_.region, client->tag(), client->requests(), clock_);
     client->showQuoteBoard(page);
     page->setTitle(rows->title);
+    page->setColumnMap(loadQuoteColumnMap(config_.setupKey()));
     page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
     if (!config_.offline || page->board().rowCount() == 0)
         page->setRows(rows->stocks);

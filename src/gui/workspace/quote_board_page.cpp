@@ -95,6 +95,12 @@ void QuoteBoardPage::askAgain()
     requestVisible();
 }
 
+void QuoteBoardPage::setColumnMap(const QuoteColumnMap& map)
+{
+    board_.setColumnMap(map);
+    view_->relayout();
+}
+
 void QuoteBoardPage::setTitle(const QString& title)
 {
     title_->setText(title);

@@ -37,6 +37,8 @@ public:
     // The page became active again: replies for it were dropped meanwhile,
     // so the visible rows are asked for again.
     void askAgain();
+    // Which field each column shows (the user's QuoteItem setting).
+    void setColumnMap(const QuoteColumnMap& map);
     // The title above the board (the list's name).
     void setTitle(const QString& title);
 
