@@ -96,6 +96,10 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
     connect(&popupTimer_, &QTimer::timeout, this, &ClientSession::sendPopups);
     marketTimer_.setInterval(kMarketPushMs);
     connect(&marketTimer_, &QTimer::timeout, this, &ClientSession::pushMarket);
+    quotes_ = new QuoteStream(*environment.market, *environment.universe, options_.seed, options_.quoteUpdatesPerSecond,
+                              *environment.clock, [this](uint8_t type, const QByteArray& payload) { sendReply(type, payload); },
+                              [this] { return !finished_ && mayAnswer() && writer_.pendingBytes() < kMaxPendingOutput / 2; },
+                              this);
     environment_.log->write("CONNECT " + QByteArray::number(id_));
 }
 
@@ -180,6 +184,10 @@ void ClientSession::handle(const Request& request)
         if (mayAnswer())
             sendReply(toByte(ReplyType::Heartbeat), heartbeatPayload());
         break;
+    case toByte(RequestCommand::QuoteBoard):
+        if (loginAnswered_ && mayAnswer())
+            environment_.log->write("QUOTE " + QByteArray::number(id_) + ' ' + quotes_->request(request.payload));
+        break;
     case toByte(RequestCommand::DayChart):
     case toByte(RequestCommand::MinuteChart):
     case toByte(RequestCommand::EarlierDayBars):
@@ -244,6 +252,7 @@ void ClientSession::logFeed(const FeedAnswer& answer)
 void ClientSession::handleMarketRequest(const Request& request)
 {
     if (request.command == toByte(RequestCommand::ClearContent)) {
+        quotes_->clearContent(request.payload);
         logFeed(feed_.clearContent(request.payload));
         if (!feed_.hasSubscriptions())
             marketTimer_.stop();

@@ -7,6 +7,7 @@
 #include "core/link/request_reader.h"
 #include "market_feed.h"
 #include "market_simulator.h"
+#include "quote_stream.h"
 #include "reply_writer.h"
 #include "request_log.h"
 #include "server_content.h"
@@ -80,6 +81,7 @@ private:
     QTimer popupTimer_;
     MarketFeed feed_;
     QTimer marketTimer_;           // live tails while a window looks at a series
+    QuoteStream* quotes_;          // snapshots and updates of the quote boards
     bool loginAnswered_ = false;   // an accepted login was answered
     bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection

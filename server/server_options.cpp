@@ -176,12 +176,16 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                                 QStringLiteral("Answer minute requests of this period (1-60) as the "
                                                                "second minute page (replies 17, 19, 107)."),
                                                 QStringLiteral("minutes"));
+    const QCommandLineOption quoteRate(QStringLiteral("quote-updates-per-second"),
+                                       QStringLiteral("Tagged quote update records per second sent to each session "
+                                                      "with an open quote board (0-100000)."),
+                                       QStringLiteral("n"), QStringLiteral("20"));
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
     parser.addOptions({help, version, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
                        dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
-                       instruments, dayForm, dayHistory, newDay, secondMinutePeriod});
+                       instruments, dayForm, dayHistory, newDay, secondMinutePeriod, quoteRate});
     result.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -276,6 +280,14 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         options.instruments = parser.value(instruments).toInt(&ok, 10);
         if (!ok || options.instruments < 1 || options.instruments > kMaxInstruments) {
             result.error = QStringLiteral("--instruments must be 1-100000");
+            return result;
+        }
+    }
+    {
+        bool ok = false;
+        options.quoteUpdatesPerSecond = parser.value(quoteRate).toInt(&ok, 10);
+        if (!ok || options.quoteUpdatesPerSecond < 0 || options.quoteUpdatesPerSecond > 100000) {
+            result.error = QStringLiteral("--quote-updates-per-second must be 0-100000");
             return result;
         }
     }

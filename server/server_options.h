@@ -47,6 +47,7 @@ struct ServerOptions {
     DayHistoryForm dayHistory = DayHistoryForm::Tagged;
     NewDayForm newDay = NewDayForm::Alternate;
     int secondMinutePeriod = 0;               // minute requests of this period go to the second page; 0 none
+    int quoteUpdatesPerSecond = 20;           // tagged quote update records per session with a board
 
     bool afterHours = false;                  // login answer says "after hours"
     bool refuseLogin = false;

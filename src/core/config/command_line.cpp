@@ -27,6 +27,8 @@ const char kHelpText[] =
     "  --day-chart CODE      open the day chart of CODE once the instruments are in\n"
     "  --minute-chart CODE   open the minute charts of CODE once the instruments are in\n"
     "  --minute-period N     minutes per bar of the first minute chart (1-60, default 10)\n"
+    "  --quote-board LIST    open a quote board of watch list LIST (1-10) or of ALL\n"
+    "                        instruments once the instruments are in\n"
     "  -h, --help            show this help and exit\n"
     "  -v, --version         show the version and exit\n"
     "\n"
@@ -44,7 +46,8 @@ std::optional<QString> informationText(const QStringList& arguments, const QStri
         // The value of an option is never itself an option: "--account -h" names an account.
         if (arg == QLatin1String("--account") || arg == QLatin1String("--screenshot")
             || arg == QLatin1String("--quit-after") || arg == QLatin1String("--day-chart")
-            || arg == QLatin1String("--minute-chart") || arg == QLatin1String("--minute-period")) {
+            || arg == QLatin1String("--minute-chart") || arg == QLatin1String("--minute-period")
+            || arg == QLatin1String("--quote-board")) {
             ++i;
             continue;
         }
@@ -130,6 +133,8 @@ StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments)
                 options.minutePeriod = minutes;
             else
                 options.unknown << arg + u' ' + value;
+        } else if (arg == QLatin1String("--quote-board")) {
+            options.quoteBoardList = nextValue().value_or(QString());
         } else {
             options.unknown << arg;
         }

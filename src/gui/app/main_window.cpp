@@ -29,6 +29,9 @@
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/quote_board_page.h"
+#include "core/quotes/quote_board_list.h"
+#include "core/quotes/quote_column_setting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -207,6 +210,25 @@ void TFormMainAP::buildMenus()
             dialog.setLabelText(textFor("商品代號:", "商品代号:"));
             if (prompter_.runModal(dialog) == QDialog::Accepted)
                 openMinuteChart(dialog.textValue().trimmed().toLatin1());
+        });
+    }
+    // A quote board of a watch list or of every instrument.
+    if (QMenu* windows = menus.value(MenuId::Windows)) {
+        QAction* quoteBoard = windows->addAction(textFor("開啟報價表...", "开启报价表..."));
+        quoteBoard->setObjectName(QStringLiteral("MenuItemOpenQuoteBoard"));
+        connect(quoteBoard, &QAction::triggered, this, [this] {
+            const auto choices = quoteBoardChoices(session_->watchLists(), config_.region);
+            QStringList captions;
+            for (const auto& choice : choices)
+                captions << choice.second;
+            QInputDialog dialog(this);
+            dialog.setObjectName(QStringLiteral("QuoteBoardListDialog"));
+            dialog.setWindowTitle(textFor("報價表", "报价表"));
+            dialog.setLabelText(textFor("商品群組:", "商品群组:"));
+            dialog.setComboBoxItems(captions);
+            if (prompter_.runModal(dialog) == QDialog::Accepted)
+                if (const qsizetype i = captions.indexOf(dialog.textValue()); i >= 0)
+                    openQuoteBoard(choices[std::size_t(i)].first);
         });
     }
     action(MenuAction::SaveInfo)->setChecked(config_.saveForOffline);
@@ -680,6 +702,36 @@ void TFormMainAP::setStockTableLoaded(bool loaded, int stockCount)
         openDayChart(options_.dayChartCode.toLatin1());
     if (!options_.minuteChartCode.isEmpty())
         openMinuteChart(options_.minuteChartCode.toLatin1(), options_.minutePeriod);
+    if (!options_.quoteBoardList.isEmpty())
+        openQuoteBoard(options_.quoteBoardList);
+}
+
+TFormClient* TFormMainAP::openQuoteBoard(const QString& list)
+{
+    const std::optional<QuoteBoardList> rows =
+        quoteBoardList(list, session_->watchLists(), session_->stockTable(), config_.region);
+    if (!rows) {
+        popup_->addLine(textFor("查無此商品群組: %1", "查无此商品群组: %1").arg(list));
+        popup_->showPopup();
+        return nullptr;
+    }
+    // A window without a quote board takes it; otherwise a new one.
+    TFormClient* client = nullptr;
+    for (TFormClient* open : workspaceWindows())
+        if (!client && !open->quoteBoard())
+            client = open;
+    if (!client)
+        client = openWorkspaceWindow();
+    if (!client)
+        return nullptr;
+    auto* page = new QuoteBoardPage(config_.region, client->tag(), client->requests(), clock_);
+    client->showQuoteBoard(page);
+    page->setTitle(rows->title);
+    page->setColumnMap(loadQuoteColumnMap(config_.setupKey()));
+    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
+    if (!config_.offline || page->board().rowCount() == 0)
+        page->setRows(rows->stocks);
+    return client;
 }
 
 namespace {

@@ -93,6 +93,10 @@ public:
     // The two minute pages of a typed code in a workspace window, the first
     // one with period minutes per bar (0: its default, 10) and active.
     TFormClient* openMinuteChart(const QByteArray& code, int period = 0);
+    // Opens a workspace window showing a quote board of a watch list (1-10)
+    // or of every instrument ("ALL"); null when the list is unknown or no
+    // window can open.
+    TFormClient* openQuoteBoard(const QString& list);
     QList<TFormClient*> workspaceWindows() const;
     void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }

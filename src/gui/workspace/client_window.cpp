@@ -3,6 +3,7 @@
 #include "core/text/text_mode.h"
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/workspace_page.h"
 
 #include <QCloseEvent>
@@ -97,7 +98,9 @@ MinuteChartPage* TFormClient::minuteChart(FunctionPage page) const
 
 bool TFormClient::showPage(FunctionPage page)
 {
-    QWidget* widget = page == FunctionPage::Day ? static_cast<QWidget*>(dayChart_) : minuteChart(page);
+    QWidget* widget = page == FunctionPage::Day     ? static_cast<QWidget*>(dayChart_)
+                      : page == FunctionPage::Quote ? static_cast<QWidget*>(quoteBoard_)
+                                                    : minuteChart(page);
     if (!widget)
         return false;
     const bool reentering = activePage() != page;
@@ -106,6 +109,8 @@ bool TFormClient::showPage(FunctionPage page)
     // were dropped while another page was active.
     if (reentering && page == FunctionPage::Day && dayChart_ && hasStock_)
         dayChart_->setCurrentStock(stock_);
+    if (reentering && page == FunctionPage::Quote && quoteBoard_)
+        quoteBoard_->askAgain();
     return true;
 }
 
@@ -116,6 +121,16 @@ void TFormClient::activate(FunctionPage page, QWidget* widget)
     for (MinuteChartPage* minute : {firstMinute_, secondMinute_})
         if (minute)
             minute->setActive(minute == widget);
+}
+
+void TFormClient::showQuoteBoard(QuoteBoardPage* page)
+{
+    if (!page || quoteBoard_)
+        return;
+    quoteBoard_ = page;
+    stack_->addWidget(page);
+    setPage(PageComponent::QuoteBoard, page);
+    activate(FunctionPage::Quote, page);
 }
 
 void TFormClient::receiveData(WindowMessage message, int routingTag, const QByteArray& payload)

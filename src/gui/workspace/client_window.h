@@ -23,6 +23,7 @@ namespace qdx {
 
 class DayChartPage;
 class MinuteChartPage;
+class QuoteBoardPage;
 class WorkspacePage;
 
 class TFormClient : public QWidget {
@@ -64,6 +65,11 @@ public:
     // holds it: the router then feeds it, and entering it asks for its data.
     // False for a page the window does not show.
     bool showPage(FunctionPage page);
+
+    // Shows the quote board page in the window body (the window takes it),
+    // registers it for quotes and makes the quote page active.
+    void showQuoteBoard(QuoteBoardPage* page);
+    QuoteBoardPage* quoteBoard() const { return quoteBoard_; }
 
     // A data message from the link. The router picks the component; a message
     // for an inactive page, another window or an unregistered component is
@@ -109,6 +115,7 @@ private:
     DayChartPage* dayChart_ = nullptr;
     MinuteChartPage* firstMinute_ = nullptr;
     MinuteChartPage* secondMinute_ = nullptr;
+    QuoteBoardPage* quoteBoard_ = nullptr;
 };
 
 // Hands one data message from the link to every workspace window; each keeps
