@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -414,6 +415,48 @@ private Q_SLOTS:
         QCOMPARE(requests->requests().last(), (Request{PageRequestKind::SecondMinuteBars, false, "2330", 20}));
         QVERIFY(!window.showPage(FunctionPage::Day));   // no day page in this window
         QCOMPARE(window.activePage(), FunctionPage::SecondMinute);
+    }
+
+    void savedBarsComeBackOffline()
+    {
+        QTemporaryDir dir;
+        MinuteWorld world;
+        const QByteArray load =
+            fullPayload("2330", 5, 2, {FullBar{minute(0)}, FullBar{minute(5)}, FullBar{minute(10)}, FullBar{kForecastTime}});
+        {
+            TFormClient window(0, std::make_unique<RecordingRequestSink>());
+            auto* first = new MinuteChartPage(PageComponent::FirstMinuteChart, 5, Region::Taiwan, &world.table,
+                                              window.requests());
+            auto* second = new MinuteChartPage(PageComponent::SecondMinuteChart, 20, Region::Taiwan, &world.table,
+                                               window.requests());
+            first->setCacheMode(dir.path(), true, false);
+            window.showMinuteCharts(first, second);
+            window.showStock(world.shown);
+            window.receiveData(WindowMessage::Data, int(RoutingTag::MinuteChart1), load);
+            QCOMPARE(first->chart().model().series().count(), 4);
+        }   // the page writes its cache as it goes
+
+        auto sink = std::make_unique<RecordingRequestSink>();
+        RecordingRequestSink* requests = sink.get();
+        TFormClient window(0, std::move(sink));
+        auto* first = new MinuteChartPage(PageComponent::FirstMinuteChart, 5, Region::Taiwan, &world.table,
+                                          window.requests());
+        auto* second = new MinuteChartPage(PageComponent::SecondMinuteChart, 20, Region::Taiwan, &world.table,
+                                           window.requests());
+        first->setCacheMode(dir.path(), false, true);
+        second->setCacheMode(dir.path(), false, true);
+        window.showMinuteCharts(first, second);
+        window.showStock(world.shown);
+        QVERIFY(requests->requests().isEmpty());   // offline: nothing is asked
+        QCOMPARE(first->chart().model().series().count(), 4);
+        QCOMPARE(first->chart().model().cursor(), 2);
+        // Another period has no cache of its own: the 5-minute bars do not
+        // stand in for it, the chart is empty.
+        QTest::mouseClick(first->findChild<QToolButton*>("ToolButtonMinK15m"), Qt::LeftButton);
+        QCOMPARE(first->period(), 15);
+        for (const K_MIN_BAR& bar : first->chart().model().series().bars())
+            QCOMPARE(bar.high, 0.0);
+        QVERIFY(!first->chart().geometry().ok);
     }
 
     void noticeOncePerBarThroughThePage()
