@@ -401,10 +401,12 @@ private Q_SLOTS:
         QCOMPARE(first->findChildren<QToolButton*>().size(), 11);
 
         // A load of the old period is not this chart's any more.
-        const QByteArray tenMinutes = fullPayload("2330", 10, 2, {FullBar{minute(0)}, FullBar{minute(10)}, FullBar{kForecastTime}});
+        const QByteArray tenMinutes =
+            fullPayload("2330", 10, 2, {FullBar{minute(0)}, FullBar{minute(10)}, FullBar{kForecastTime}});
         window.receiveData(WindowMessage::Data, int(RoutingTag::MinuteChart1), tenMinutes);
         QCOMPARE(first->chart().model().series().count(), 1);
-        const QByteArray fiveMinutes = fullPayload("2330", 5, 2, {FullBar{minute(0)}, FullBar{minute(5)}, FullBar{kForecastTime}});
+        const QByteArray fiveMinutes =
+            fullPayload("2330", 5, 2, {FullBar{minute(0)}, FullBar{minute(5)}, FullBar{kForecastTime}});
         window.receiveData(WindowMessage::Data, int(RoutingTag::MinuteChart1), fiveMinutes);
         QCOMPARE(first->chart().model().series().count(), 3);
 
@@ -421,8 +423,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         MinuteWorld world;
-        const QByteArray load =
-            fullPayload("2330", 5, 2, {FullBar{minute(0)}, FullBar{minute(5)}, FullBar{minute(10)}, FullBar{kForecastTime}});
+        const QByteArray load = fullPayload(
+            "2330", 5, 2, {FullBar{minute(0)}, FullBar{minute(5)}, FullBar{minute(10)}, FullBar{kForecastTime}});
         {
             TFormClient window(0, std::make_unique<RecordingRequestSink>());
             auto* first = new MinuteChartPage(PageComponent::FirstMinuteChart, 5, Region::Taiwan, &world.table,

@@ -70,7 +70,8 @@ void paintColumn(const Painting& c, int height)
 // rectangles costs a fill call per row of each, the outlines one span per
 // row of each run. reach[x] is the covered end row of column x (-1: none);
 // up columns run from it down to the bottom, down columns from the top to it.
-void fillColumns(QPainter& p, const std::vector<int>& reach, int left, int top, int bottom, bool up, const QColor& colour)
+void fillColumns(QPainter& p, const std::vector<int>& reach, int left, int top, int bottom, bool up,
+                 const QColor& colour)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);

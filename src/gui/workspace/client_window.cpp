@@ -93,7 +93,9 @@ void TFormClient::showMinuteCharts(MinuteChartPage* first, MinuteChartPage* seco
 
 MinuteChartPage* TFormClient::minuteChart(FunctionPage page) const
 {
-    return page == FunctionPage::FirstMinute ? firstMinute_ : page == FunctionPage::SecondMinute ? secondMinute_ : nullptr;
+    if (page == FunctionPage::FirstMinute)
+        return firstMinute_;
+    return page == FunctionPage::SecondMinute ? secondMinute_ : nullptr;
 }
 
 bool TFormClient::showPage(FunctionPage page)
