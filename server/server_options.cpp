@@ -174,7 +174,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                     QStringLiteral("form"), QStringLiteral("alternate"));
     const QCommandLineOption secondMinutePeriod(QStringLiteral("second-minute-period"),
                                                 QStringLiteral("Answer minute requests of this period (1-60) as the "
-                                                               "second minute page (replies 17, 19, 107)."),
+                                                               "second minute page (replies 17, 19, 107); default 20."),
                                                 QStringLiteral("minutes"));
     const QCommandLineOption quoteRate(QStringLiteral("quote-updates-per-second"),
                                        QStringLiteral("Tagged quote update records per second sent to each session "

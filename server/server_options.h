@@ -46,7 +46,7 @@ struct ServerOptions {
     DayLoadForm dayForm = DayLoadForm::Binary;
     DayHistoryForm dayHistory = DayHistoryForm::Tagged;
     NewDayForm newDay = NewDayForm::Alternate;
-    int secondMinutePeriod = 0;               // minute requests of this period go to the second page; 0 none
+    int secondMinutePeriod = 20;              // minute requests of this period go to the second page, as the terminal's default second page
     int quoteUpdatesPerSecond = 20;           // tagged quote update records per session with a board
 
     bool afterHours = false;                  // login answer says "after hours"

@@ -23,7 +23,7 @@ TEST(ServerOptionsTest, MarketDefaults)
     EXPECT_EQ(result.options->instruments, 0);
     EXPECT_EQ(result.options->dayForm, DayLoadForm::Binary);
     EXPECT_EQ(result.options->dayHistory, DayHistoryForm::Tagged);
-    EXPECT_EQ(result.options->secondMinutePeriod, 0);
+    EXPECT_EQ(result.options->secondMinutePeriod, 20);
     EXPECT_EQ(result.options->newDay, NewDayForm::Alternate);
 }
 
