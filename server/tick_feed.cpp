@@ -264,14 +264,16 @@ FeedAnswer TickFeed::smallTickRequest(QByteArrayView text, SimSeconds now)
     if (!instrument)
         return FeedAnswer{{}, "UNKNOWN", "40 " + escapeLogText(text)};
     FeedAnswer answer;
-    const Instrument* halves[2] = {instrument, companionIndex(*instrument)};
+    // The instrument asked for in the lower half, whose cache file names the
+    // upper half's; the companion index above it.
+    const Instrument* halves[2] = {companionIndex(*instrument), instrument};
     for (int half = 0; half < 2; ++half) {
         subscribe(Subscription{*tag, half, halves[half]}, now);
         answer.replies.push_back(reply(subscriptions_.back(), now, -1));
     }
     answer.logWord = "SMALLTICKS";
-    answer.logText = QByteArray::number(*tag) + ' ' + escapeLogText(halves[0]->code) + ' '
-                     + escapeLogText(halves[1]->code);
+    answer.logText = QByteArray::number(*tag) + ' ' + escapeLogText(halves[1]->code) + ' '
+                     + escapeLogText(halves[0]->code);
     return answer;
 }
 

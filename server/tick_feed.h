@@ -4,9 +4,9 @@
 // newest slot into the chart every time the market moves.
 //
 //   38  "kind,rawCode;tag;" or "code;tag;"   reply 20: code;35 values;W;X;ticks
-//   40  "tag;kind,rawCode;" or "tag;code;"   reply 108 twice: the instrument in the
-//                                            upper half, the region's other main
-//                                            index in the lower half
+//   40  "tag;kind,rawCode;" or "tag;code;"   reply 108 twice: the region's other
+//                                            main index in the upper half, the
+//                                            instrument in the lower half
 //
 // A slot is one minute of the trading sessions; its price is the minute's
 // close, its second price the day's average price so far and its volume

@@ -111,9 +111,9 @@ TEST_F(TickFeedTest, SmallRequestsFillBothHalves)
         EXPECT_EQ(smallTickTarget(reply.payload)->windowTag, 4);
         EXPECT_EQ(applySmallTickReply(halves, reply.payload, table_).status, TickReplyStatus::Applied);
     }
-    EXPECT_EQ(halves[0].stock().rawCodeBytes(), QByteArrayView("000001"));
-    EXPECT_NE(halves[1].stock().codeBytes(), halves[0].stock().codeBytes());
-    EXPECT_EQ(halves[1].lastPricedSlot(), 30);
+    EXPECT_EQ(halves[1].stock().rawCodeBytes(), QByteArrayView("000001"));
+    EXPECT_NE(halves[0].stock().codeBytes(), halves[1].stock().codeBytes());
+    EXPECT_EQ(halves[0].lastPricedSlot(), 30);
 }
 
 TEST_F(TickFeedTest, UnknownOrMalformedRequestsGetNoAnswer)
