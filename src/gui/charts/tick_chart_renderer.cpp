@@ -6,6 +6,7 @@
 #include "gui/paint/font_fit.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -213,6 +214,23 @@ void paintPanel(QPainter& p, const C_TICK_CHART& chart)
 }
 
 } // namespace
+
+TickTextMeasure tickChartMeasure()
+{
+    // Metrics are kept per point size: the panel measures every value it
+    // right-aligns on each drawing.
+    auto metrics = [](int pointSize) -> const QFontMetrics& {
+        static QHash<int, QFontMetrics*> cache;
+        QFontMetrics*& m = cache[std::clamp(pointSize, 1, 400)];
+        if (!m)
+            m = new QFontMetrics(chartFont(std::clamp(pointSize, 1, 400)));
+        return *m;
+    };
+    TickTextMeasure measure;
+    measure.height = [metrics](int pointSize) { return metrics(pointSize).height(); };
+    measure.width = [metrics](int pointSize, const QString& text) { return metrics(pointSize).horizontalAdvance(text); };
+    return measure;
+}
 
 void TickChartRenderer::render(QImage& image)
 {

@@ -7,9 +7,13 @@
 // fading fields are the chart view's overlay.
 #include "gui/charts/chart_renderer.h"
 
+#include "core/charts/tick_chart_model.h"
+
 namespace qdx {
 
-class C_TICK_CHART;
+// The chart font's text sizes for the model, so the texts it places (the
+// panel's right-aligned values) land where this renderer draws them.
+TickTextMeasure tickChartMeasure();
 
 class TickChartRenderer final : public ChartRenderer {
 public:

@@ -6,32 +6,10 @@
 #include "gui/charts/chart_fonts.h"
 #include "gui/charts/chart_view.h"
 
-#include <QFontMetrics>
-#include <QHash>
 #include <QVBoxLayout>
 
 namespace qdx {
 
-namespace {
-
-// The chart font's sizes; metrics are cached per point size since the panel
-// measures every value it right-aligns.
-TickTextMeasure chartMeasure()
-{
-    auto metrics = [](int pointSize) -> const QFontMetrics& {
-        static QHash<int, QFontMetrics*> cache;
-        QFontMetrics*& m = cache[pointSize];
-        if (!m)
-            m = new QFontMetrics(chartFont(pointSize));
-        return *m;
-    };
-    TickTextMeasure measure;
-    measure.height = [metrics](int pointSize) { return metrics(pointSize).height(); };
-    measure.width = [metrics](int pointSize, const QString& text) { return metrics(pointSize).horizontalAdvance(text); };
-    return measure;
-}
-
-} // namespace
 
 TickChartPage::TickChartPage(bool small, Region region, const StockTable* table, RequestSink& requests, int windowTag,
                              const Clock& clock, QWidget* parent)
@@ -41,7 +19,7 @@ TickChartPage::TickChartPage(bool small, Region region, const StockTable* table,
       table_(table),
       requests_(requests),
       windowTag_(windowTag),
-      chart_(small, region, clock, chartMeasure()),
+      chart_(small, region, clock, tickChartMeasure()),
       renderer_(chart_)
 {
     setObjectName(small ? QStringLiteral("SmallTickChartPage") : QStringLiteral("TickChartPage"));
