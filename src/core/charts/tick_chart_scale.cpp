@@ -47,11 +47,6 @@ TickExtremes scanTicks(std::span<const TICK_SLOT> slots)
     return out;
 }
 
-int TickPriceScale::yOf(double price) const
-{
-    return closeY - int(std::trunc((price - close) * pixelsPerPrice));
-}
-
 double tickHalfRange(const TickExtremes& extremes, const TickScaleInput& input)
 {
     const double close = input.close;
@@ -176,13 +171,6 @@ std::vector<TickHourLabel> hourLabels(std::span<const TICK_SLOT> slots, int left
         any = true;
     }
     return out;
-}
-
-int tickSlotX(int i, int left, int width, int capacity)
-{
-    if (capacity <= 0)
-        return left;
-    return left + int(std::trunc(double(i) * double(width) / double(capacity)));
 }
 
 int tickSlotAt(int x, int left, int width, int capacity)

@@ -48,7 +48,7 @@ struct TickPriceScale {
     int closeY = 0;
     std::vector<TickPriceLevel> levels;   // below and above, without the close
 
-    int yOf(double price) const;
+    int yOf(double price) const { return closeY - int((price - close) * pixelsPerPrice); }
 };
 
 TickPriceScale tickPriceScale(const TickExtremes& extremes, const TickScaleInput& input);
@@ -79,7 +79,12 @@ std::vector<TickHourLabel> hourLabels(std::span<const TICK_SLOT> slots, int left
 
 // x of slot i: left + i × width ÷ capacity, in floating point and then
 // truncated, so a day of more slots than pixels still spans the width.
-int tickSlotX(int i, int left, int width, int capacity);
+inline int tickSlotX(int i, int left, int width, int capacity)
+{
+    if (capacity <= 0)
+        return left;
+    return left + int(double(i) * double(width) / double(capacity));
+}
 // The slot whose column holds x, clamped to 0..capacity−1; −1 without slots.
 int tickSlotAt(int x, int left, int width, int capacity);
 

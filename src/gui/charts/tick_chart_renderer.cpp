@@ -27,11 +27,15 @@ QString percentText(double level, double close)
     return QString::number(percent, 'f', 2) + QLatin1Char('%');
 }
 
-// A label right-aligned in its column and centred on the line at y.
+// A label right-aligned in its column and centred on the line at y,
+// written at its baseline (no layout box: scales write dozens of them).
 void columnLabel(QPainter& p, int left, int width, int y, int height, const QString& text, Bgr colour)
 {
+    const QFontMetrics metrics = p.fontMetrics();
+    const int x = left + width - 2 - metrics.horizontalAdvance(text);
+    const int top = y - height / 2 + (height - metrics.height()) / 2;
     p.setPen(toQColor(colour));
-    p.drawText(QRect(left, y - height / 2, std::max(width - 2, 1), height), Qt::AlignRight | Qt::AlignVCenter, text);
+    p.drawText(QPoint(x, top + metrics.ascent()), text);
 }
 
 // The line through the slots' values. With more slots than pixel columns,
@@ -97,8 +101,8 @@ int paintPricePane(QPainter& p, const C_TICK_CHART& chart, int half, Pane pane)
         columnLabel(p, 0, l.leftLabelWidth, level.y, labelHeight, QString::number(level.price, 'f', decimals), colour);
         columnLabel(p, right, l.rightLabelWidth, level.y, labelHeight, percentText(level.price, scale.close), colour);
     }
-    p.setPen(QPen(toQColor(bgr::red), 3));
-    p.drawLine(l.plotLeft, scale.closeY, right - 1, scale.closeY);
+    // A horizontal line three pixels thick is a filled band.
+    p.fillRect(QRect(l.plotLeft, scale.closeY - 1, l.plotWidth, 3), toQColor(bgr::red));
     columnLabel(p, 0, l.leftLabelWidth, scale.closeY, labelHeight, QString::number(scale.close, 'f', decimals), bgr::white);
     columnLabel(p, right, l.rightLabelWidth, scale.closeY, labelHeight, QStringLiteral("0.00%"), bgr::white);
 
@@ -119,10 +123,17 @@ int paintPricePane(QPainter& p, const C_TICK_CHART& chart, int half, Pane pane)
     }
 
     p.setClipRect(QRect(l.plotLeft, pane.top, l.plotWidth, pane.height));
-    p.setPen(QPen(toQColor(tickcolour::secondLine), chart.small() ? 1 : 2));
-    const QPolygon second = linePoints(series, scale, l, true);
-    if (second.size() > 1)
+    // Two pixels wide in the large chart: the one-pixel line twice, one row
+    // apart, which the rasteriser draws far faster than a wide pen's outline.
+    p.setPen(QPen(toQColor(tickcolour::secondLine), 1));
+    QPolygon second = linePoints(series, scale, l, true);
+    if (second.size() > 1) {
         p.drawPolyline(second);
+        if (!chart.small()) {
+            second.translate(0, 1);
+            p.drawPolyline(second);
+        }
+    }
     p.setPen(QPen(toQColor(bgr::white), 1));
     const QPolygon line = linePoints(series, scale, l, false);
     if (line.size() > 1)
@@ -149,16 +160,18 @@ void paintVolumePane(QPainter& p, const C_TICK_CHART& chart)
         p.drawLine(l.plotLeft, label.y, l.plotRight() - 1, label.y);
         columnLabel(p, 0, l.leftLabelWidth, label.y, l.textHeight, QString::number(label.value), bgr::yellow);
     }
-    // One bar per pixel column, as tall as the column's largest volume.
-    const QColor yellow = toQColor(bgr::yellow);
+    // One bar per pixel column, as tall as the column's largest volume,
+    // handed to the painter in one call.
     const int capacity = series.capacity();
+    QList<QLine> bars;
+    bars.reserve(std::min(capacity, l.plotWidth + 1));
     int columnX = INT_MIN, columnVolume = 0;
     auto flush = [&] {
         if (columnX == INT_MIN || columnVolume <= 0)
             return;
         const int height = int(std::trunc(double(columnVolume) * l.volumeHeight / maxVolume));
         if (height > 0)
-            p.fillRect(columnX, bottom - height, 1, height, yellow);
+            bars.append(QLine(columnX, bottom - height, columnX, bottom - 1));
     };
     for (int i = 0; i < capacity; ++i) {
         const TICK_SLOT& slot = series.slots[std::size_t(i)];
@@ -173,6 +186,8 @@ void paintVolumePane(QPainter& p, const C_TICK_CHART& chart)
         columnVolume = std::max(columnVolume, slot.volume);
     }
     flush();
+    p.setPen(QPen(toQColor(bgr::yellow), 1));
+    p.drawLines(bars);
     p.restore();
 }
 
@@ -198,16 +213,24 @@ void paintPanel(QPainter& p, const C_TICK_CHART& chart)
     for (const int y : panel.separators)
         p.drawLine(panel.area.left() + 2, y, panel.area.right() - 2, y);
     const QFont base = p.font();
+    QFont larger = base;
+    larger.setPointSize(base.pointSize() + 1);
+    const QFontMetrics baseMetrics(base);
+    const QFontMetrics largerMetrics(larger);
+    int current = 0;
     for (const TickPanelText& text : panel.texts) {
-        QFont font = base;
-        if (text.pointDelta != 0)
-            font.setPointSize(base.pointSize() + text.pointDelta);
-        p.setFont(font);
-        const QRect box(text.at, QFontMetrics(font).size(Qt::TextSingleLine, text.text));
+        // Texts are written at their baseline: no layout box per text.
+        const int delta = text.pointDelta != 0 ? 1 : 0;
+        if (delta != current) {
+            p.setFont(delta ? larger : base);
+            current = delta;
+        }
+        const QFontMetrics& metrics = delta ? largerMetrics : baseMetrics;
         if (text.background)
-            p.fillRect(box, toQColor(*text.background));
+            p.fillRect(QRect(text.at, QSize(metrics.horizontalAdvance(text.text), metrics.height())),
+                       toQColor(*text.background));
         p.setPen(toQColor(text.colour));
-        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+        p.drawText(QPoint(text.at.x(), text.at.y() + metrics.ascent()), text.text);
     }
     p.setFont(base);
     p.restore();
