@@ -122,12 +122,13 @@ TEST(TickScale, NoScaleWithoutPricesOrClose)
 TEST(TickScale, VolumeLabelsRoundByTheLargestVolume)
 {
     struct Case { int max; std::vector<int> values; };
-    // A pane of 100 pixels and labels of 20: five steps.
+    // A pane of 100 pixels and labels of 20: five steps; the fifth would
+    // stand on the pane's top edge, its label crossing it.
     const Case cases[] = {
-        {80, {16, 32, 48, 64, 80}},
-        {120, {20, 45, 70, 95, 120}},
-        {600, {120, 240, 360, 480, 600}},
-        {4, {1, 2, 3, 4}},   // zero values are left out
+        {80, {16, 32, 48, 64}},
+        {120, {20, 45, 70, 95}},
+        {600, {120, 240, 360, 480}},
+        {4, {1, 2, 3}},   // zero values are left out
         {0, {}},
     };
     for (const Case& c : cases) {

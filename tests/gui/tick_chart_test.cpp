@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qdx;
@@ -205,6 +206,52 @@ private Q_SLOTS:
                            largeReply("0000001", 240, 3, {tick(0, 1), tick(1, 1), tick(2, 1)}));
         QCOMPARE(page->chart().series().stock().codeBytes(), QByteArrayView("0600000"));
         QVERIFY(page->stepTimer().isActive());
+    }
+
+    void savedDayComesBackOffline()
+    {
+        QTemporaryDir work;
+        RecordingRequestSink requests;
+        ManualClock clock;
+        const STOCK_NAME& stock = *table_.FindStockByExactCode("0600000");
+        {
+            TickChartPage online(false, Region::China, &table_, requests, 0, clock);
+            online.setCacheMode(work.path(), true, false);
+            online.setCurrentStock(stock);
+            online.receive(WindowMessage::Data, RoutingTag::TickChart,
+                           largeReply("0600000", 240, 120, risingThenFalling()));
+            QCOMPARE(online.cacheWrites(), 1);
+        }
+        requests.clear();
+        TickChartPage offline(false, Region::China, &table_, requests, 0, clock);
+        offline.setCacheMode(work.path(), false, true);
+        offline.resize(900, 600);
+        offline.show();
+        QSignalSpy painted(&offline, &TickChartPage::painted);
+        offline.setCurrentStock(stock);
+        QVERIFY(requests.requests().isEmpty());   // nothing asked of a server
+        QTRY_VERIFY(!painted.isEmpty() && painted.last().first().toInt() == 120);
+
+        // The small chart: the lower file names the upper half's instrument.
+        {
+            TickChartPage small(true, Region::China, &table_, requests, 3, clock);
+            small.setCacheMode(work.path(), true, false);
+            small.setCurrentStock(stock);
+            QCOMPARE(requests.requests().last().kind, PageRequestKind::SmallTicks);
+            small.receive(WindowMessage::Data, RoutingTag::SmallTickChart,
+                          smallReply(3, 0, "0000001", 240, 120, risingThenFalling()));
+            small.receive(WindowMessage::Data, RoutingTag::SmallTickChart,
+                          smallReply(4, 1, "0000001", 240, 5, risingThenFalling()));   // another window's
+            small.receive(WindowMessage::Data, RoutingTag::SmallTickChart,
+                          smallReply(3, 1, "0600000", 240, 60, risingThenFalling()));
+            QCOMPARE(small.chart().series(1).lastPricedSlot(), 59);
+        }
+        TickChartPage smallOffline(true, Region::China, &table_, requests, 3, clock);
+        smallOffline.setCacheMode(work.path(), false, true);
+        smallOffline.setCurrentStock(stock);
+        QCOMPARE(smallOffline.chart().series(1).stock().codeBytes(), QByteArrayView("0600000"));
+        QCOMPARE(smallOffline.chart().series(0).stock().codeBytes(), QByteArrayView("0000001"));
+        QCOMPARE(smallOffline.chart().series(0).lastPricedSlot(), 119);
     }
 
 private:

@@ -135,7 +135,8 @@ std::vector<TickVolumeLabel> volumeLabels(int32_t maxVolume, int paneTop, int pa
         if (value == 0)
             continue;
         const int y = bottom - int(std::trunc(double(value) * paneHeight / maxVolume));
-        if (!out.empty() && out.back().value == value)
+        // A label that would cross the pane's top is left out, as on the price scale.
+        if ((!out.empty() && out.back().value == value) || y - labelHeight / 2 < paneTop)
             continue;
         out.push_back({value, y});
     }

@@ -63,8 +63,9 @@ struct TickVolumeLabel {
 };
 // Lines one label height apart from the pane bottom up; each value is
 // trunc(max ÷ steps × k), down to a multiple of 10 from 500 and of 5 from
-// 100; zero values are left out. The line sits where a bar of that volume
-// ends, so labels and bars agree.
+// 100; zero values and labels that would cross the pane's top are left
+// out. The line sits where a bar of that volume ends, so labels and bars
+// agree.
 std::vector<TickVolumeLabel> volumeLabels(int32_t maxVolume, int paneTop, int paneHeight, int labelHeight);
 
 struct TickHourLabel {
