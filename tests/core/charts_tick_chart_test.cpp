@@ -442,5 +442,18 @@ TEST(TickCache, FilesThatDoNotFitAreRefused)
     EXPECT_EQ(parsed->upperCode, QByteArray("0123456789ABCDE"));
 }
 
+TEST(TickCache, NegativeCachedPricesReadAsNoPrice)
+{
+    TickSeries series;
+    series.slots.assign(2, tick(0, 10));
+    series.slots[1].price = -3;
+    series.slots[1].price2 = -1;
+    const auto content = parseTickCache(tickCacheBytes(series, TickCacheFile::Large), TickCacheFile::Large);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->slots[1].price, 0.0);
+    EXPECT_EQ(content->slots[1].price2, 0.0);
+    EXPECT_EQ(content->slots[0].price, 10.0);
+}
+
 } // namespace
 } // namespace qdx

@@ -3,6 +3,7 @@
 #include "core/bars/record_bytes.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,8 +25,9 @@ TICK_SLOT TICK_SLOT::fromBytes(std::span<const std::byte, kSize> bytes)
 {
     TICK_SLOT slot;
     slot.time = record::get<uint32_t, 0>(bytes);
-    slot.price = record::get<double, 8>(bytes);
-    slot.price2 = record::get<double, 16>(bytes);
+    // A negative price is no price, as on the wire.
+    slot.price = std::max(0.0, record::get<double, 8>(bytes));
+    slot.price2 = std::max(0.0, record::get<double, 16>(bytes));
     slot.volume = record::get<int32_t, 24>(bytes);
     slot.leftX = record::get<int32_t, 28>(bytes);
     slot.rightX = record::get<int32_t, 32>(bytes);

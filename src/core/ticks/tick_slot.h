@@ -31,7 +31,8 @@ struct TICK_SLOT {
     bool priced() const { return price > 0; }
 
     std::array<std::byte, kSize> toBytes() const;
-    // Non-finite prices read as 0, so a slot from a file never poisons a scale.
+    // Non-finite and negative prices read as 0 (no price), so a slot from a
+    // file never poisons a scale.
     static TICK_SLOT fromBytes(std::span<const std::byte, kSize> bytes);
 
     friend bool operator==(const TICK_SLOT&, const TICK_SLOT&) = default;
