@@ -2,7 +2,6 @@
 
 #include "core/bars/bar_math.h"
 #include "core/bars/record_bytes.h"
-#include "core/market/stock_kind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,13 +82,6 @@ TickQuote TickQuote::fromBytes(std::span<const std::byte, kSize> bytes)
         quote.flash[std::size_t(id)] =
             std::clamp<int>(qFromLittleEndian<qint32>(p + kFlashOffset + 4 * std::size_t(id)), 0, kFlashStart);
     return quote;
-}
-
-double amountMultiplier(const STOCK_NAME& stock)
-{
-    const bool tenThousands = ((stock.kind == kKindShanghai || stock.kind == kKindShenzhen) && stock.market == 0)
-                              || stock.kind == kKindIndexProducts;
-    return tenThousands ? 10000.0 : 100.0;
 }
 
 } // namespace qdx

@@ -7,6 +7,7 @@
 //   368 reserved (8)    376 i32 decimals  380 + 4·id i32 flash counter (0..36)
 //   528 reserved (296)
 #include "core/market/stock_name.h"
+#include "core/quotes/quote_fields.h"
 
 #include <QByteArrayView>
 #include <array>
@@ -23,14 +24,9 @@ enum QuoteField : int {
     kQuoteAmount = 11, kQuoteOpenInterest = 30, kQuoteAverage = 31, kQuoteTotalBid = 32,
     kQuoteTotalAsk = 33, kQuoteLimitUp = 34, kQuoteLimitDown = 35,
 };
-inline constexpr int kQuoteFieldCount = 37;   // ids 0..36
 inline constexpr int kFlashStart = 100;       // a changed field starts this much brighter
-
-// Ids of the price and volume of bid or ask level 1..5.
-constexpr int bidPriceField(int level) { return level == 1 ? 9 : 13 + 2 * (level - 2); }
-constexpr int bidVolumeField(int level) { return 12 + 2 * (level - 1); }
-constexpr int askPriceField(int level) { return level == 1 ? 10 : 22 + 2 * (level - 2); }
-constexpr int askVolumeField(int level) { return 21 + 2 * (level - 1); }
+// The depth fields of level 1..5 are those of the quote board
+// (bidPriceField and its neighbours, core/quotes/quote_fields.h).
 
 struct TickQuote {
     static constexpr std::size_t kSize = 824;
@@ -58,8 +54,7 @@ struct TickQuote {
 // open interest.
 bool quoteFieldFlashes(int id);
 
-// What a traded amount sent in the unit of the instrument's market is
-// multiplied by: 10000 for kinds 1 and 2 of market 0 and for kind 3, else 100.
-double amountMultiplier(const STOCK_NAME& stock);
+// The amount multiplier is the quote board's (quoteAmountMultiplier,
+// core/quotes/quote_update.h): one rule for every quote reply.
 
 } // namespace qdx

@@ -3,6 +3,7 @@
 #include "core/bars/bar_math.h"
 #include "core/bars/peer_numbers.h"
 #include "core/market/stock_table.h"
+#include "core/quotes/quote_update.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ ValuesRead readValues(TickQuote& quote, QByteArrayView list, std::span<const int
         if (id == kQuoteTotalVolume)
             v = std::trunc(v);
         else if (id == kQuoteAmount)
-            v = std::trunc(v) * (largeAmount ? amountMultiplier(quote.stock) : 1.0);
+            v = std::trunc(v) * (largeAmount ? quoteAmountMultiplier(quote.stock) : 1.0);
         quote.set(id, v);
     }
     quote.recomputeChange();
