@@ -81,7 +81,8 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
       feed_(*environment.market, *environment.universe,
             FeedOptions{options_.dayForm, options_.dayHistory, options_.secondMinutePeriod,
                         options_.newDay == NewDayForm::Shift
-                            || (options_.newDay == NewDayForm::Alternate && id % 2 == 0)})
+                            || (options_.newDay == NewDayForm::Alternate && id % 2 == 0)}),
+      ticks_(*environment.market, *environment.universe)
 {
     socket_->setParent(this);
     socket_->setReadBufferSize(kReadChunk);
@@ -194,6 +195,10 @@ void ClientSession::handle(const Request& request)
     case toByte(RequestCommand::ClearContent):
         handleMarketRequest(request);
         break;
+    case toByte(RequestCommand::TickChart):
+    case toByte(RequestCommand::SmallTickChart):
+        handleTickRequest(request);
+        break;
     default:
         // Other page requests are logged only; list requests are answered.
         handleListRequest(request);
@@ -254,7 +259,8 @@ void ClientSession::handleMarketRequest(const Request& request)
     if (request.command == toByte(RequestCommand::ClearContent)) {
         quotes_->clearContent(request.payload);
         logFeed(feed_.clearContent(request.payload));
-        if (!feed_.hasSubscriptions())
+        ticks_.clearContent(request.payload);
+        if (!feed_.hasSubscriptions() && !ticks_.hasSubscriptions())
             marketTimer_.stop();
         return;
     }
@@ -286,6 +292,23 @@ void ClientSession::pushMarket()
         return;
     for (const FeedReply& reply : feed_.poll(environment_.clock->now()))
         sendReply(reply.type, reply.payload);
+    for (const FeedReply& reply : ticks_.poll(environment_.clock->now()))
+        sendReply(reply.type, reply.payload);
+}
+
+void ClientSession::handleTickRequest(const Request& request)
+{
+    if (!loginAnswered_ || !mayAnswer())
+        return;
+    const SimSeconds now = environment_.clock->now();
+    const bool small = request.command == toByte(RequestCommand::SmallTickChart);
+    const FeedAnswer answer = small ? ticks_.smallTickRequest(request.payload, now)
+                                    : ticks_.tickRequest(request.payload, now);
+    logFeed(answer);
+    for (const FeedReply& reply : answer.replies)
+        sendReply(reply.type, reply.payload);
+    if (ticks_.hasSubscriptions() && !marketTimer_.isActive())
+        marketTimer_.start();
 }
 
 // Every request for the table gets the whole table and the states that

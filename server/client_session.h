@@ -15,6 +15,7 @@
 #include "server_options.h"
 #include "simulated_clock.h"
 #include "stock_table_replies.h"
+#include "tick_feed.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -64,6 +65,7 @@ private:
     void sendPopups();
     void handleMarketRequest(const Request& request);
     void pushMarket();
+    void handleTickRequest(const Request& request);
     void logFeed(const FeedAnswer& answer);
     void sendReply(uint8_t type, const QByteArray& payload);
     void logInputCounters();
@@ -80,6 +82,7 @@ private:
     RequestReader::Counters loggedCounters_;
     QTimer popupTimer_;
     MarketFeed feed_;
+    TickFeed ticks_;               // tick charts, large and small
     QTimer marketTimer_;           // live tails while a window looks at a series
     QuoteStream* quotes_;          // snapshots and updates of the quote boards
     bool loginAnswered_ = false;   // an accepted login was answered

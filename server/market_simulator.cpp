@@ -108,6 +108,18 @@ std::vector<DayBar> MarketSimulator::dayBarsBetween(const Instrument& instrument
     return bars;
 }
 
+IntradayMinutes MarketSimulator::intradayMinutes(const Instrument& instrument, SimSeconds now)
+{
+    PriceProcess& process = processFor(instrument);
+    const TradingCalendar& calendar = process.calendar();
+    const SimSeconds instant = calendar.lastTradingInstant(now);
+    IntradayMinutes out;
+    out.day = dayNumberOfTime(instant);
+    out.minutes = process.minutesUntil(instant);
+    out.previousClose = process.day(calendar.previousTradingDay(out.day)).close;
+    return out;
+}
+
 std::vector<RawBin> MarketSimulator::binsOfDay(PriceProcess& process, qint64 day, int period, SimSeconds until)
 {
     const TradingCalendar& calendar = process.calendar();

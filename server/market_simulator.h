@@ -14,6 +14,12 @@
 
 namespace qdx {
 
+struct IntradayMinutes {
+    qint64 day = 0;
+    std::vector<RawMinute> minutes;
+    qint64 previousClose = 0;
+};
+
 // Minute bars a full load carries, before the forecast bar.
 inline constexpr int kMinuteSeriesBars = 300;
 
@@ -44,6 +50,11 @@ public:
     std::vector<DayBar> dayBarsBetween(const Instrument& instrument, qint64 from, qint64 to);
 
     ProfitFigures profit(const Instrument& instrument, std::span<const DayBar> bars) const;
+
+    // The trading day the market shows at now, minute by minute as traded
+    // by then, with the close of the day before (price units): the ticks
+    // of that day end on the day bar's close.
+    IntradayMinutes intradayMinutes(const Instrument& instrument, SimSeconds now);
 
 private:
     PriceProcess& processFor(const Instrument& instrument);

@@ -24,6 +24,7 @@ TEST(InformationText, HelpAndVersionAnywhereButNotAsAnOptionsValue)
         {{"--screenshot", "--version"}, Answer::None},
         {{"--quit-after", "-v", "--help"}, Answer::Help},
         {{"--day-chart", "-h"}, Answer::None},   // a code named "-h"
+        {{"--tick-chart", "-v"}, Answer::None},
         {{"--minute-chart", "-h"}, Answer::None},
         {{"--minute-period", "-v"}, Answer::None},
         {{"--HELP", "help", "-help"}, Answer::None},

@@ -29,6 +29,7 @@ const char kHelpText[] =
     "  --minute-period N     minutes per bar of the first minute chart (1-60, default 10)\n"
     "  --quote-board LIST    open a quote board of watch list LIST (1-10) or of ALL\n"
     "                        instruments once the instruments are in\n"
+    "  --tick-chart CODE     open the tick chart of CODE once the instruments are in\n"
     "  -h, --help            show this help and exit\n"
     "  -v, --version         show the version and exit\n"
     "\n"
@@ -47,7 +48,8 @@ std::optional<QString> informationText(const QStringList& arguments, const QStri
         if (arg == QLatin1String("--account") || arg == QLatin1String("--screenshot")
             || arg == QLatin1String("--quit-after") || arg == QLatin1String("--day-chart")
             || arg == QLatin1String("--minute-chart") || arg == QLatin1String("--minute-period")
-            || arg == QLatin1String("--quote-board")) {
+            || arg == QLatin1String("--quote-board")
+            || arg == QLatin1String("--tick-chart")) {
             ++i;
             continue;
         }
@@ -135,6 +137,8 @@ StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments)
                 options.unknown << arg + u' ' + value;
         } else if (arg == QLatin1String("--quote-board")) {
             options.quoteBoardList = nextValue().value_or(QString());
+        } else if (arg == QLatin1String("--tick-chart")) {
+            options.tickChartCode = nextValue().value_or(QString());
         } else {
             options.unknown << arg;
         }

@@ -20,6 +20,7 @@ struct StartOptions {
     QString minuteChartCode;          // --minute-chart CODE: open its minute pages once the table is in
     int minutePeriod = 0;             // --minute-period N (1..60): the first minute page's period; 0: its default
     QString quoteBoardList;           // --quote-board LIST: watch list 1-10 or ALL, once the table is in
+    QString tickChartCode;            // --tick-chart CODE: open its tick chart once the table is in
     QStringList unknown;              // arguments that meant nothing; reported, not fatal
 };
 

@@ -32,6 +32,7 @@
 #include "gui/workspace/quote_board_page.h"
 #include "core/quotes/quote_board_list.h"
 #include "core/quotes/quote_column_setting.h"
+#include "gui/workspace/tick_chart_page.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -210,6 +211,16 @@ void TFormMainAP::buildMenus()
             dialog.setLabelText(textFor("商品代號:", "商品代号:"));
             if (prompter_.runModal(dialog) == QDialog::Accepted)
                 openMinuteChart(dialog.textValue().trimmed().toLatin1());
+        });
+        QAction* tickChart = windows->addAction(textFor("開啟分時圖...", "开启分时图..."));
+        tickChart->setObjectName(QStringLiteral("MenuItemOpenTickChart"));
+        connect(tickChart, &QAction::triggered, this, [this] {
+            QInputDialog dialog(this);
+            dialog.setObjectName(QStringLiteral("TickChartCodeDialog"));
+            dialog.setWindowTitle(textFor("分時圖", "分时图"));
+            dialog.setLabelText(textFor("商品代號:", "商品代号:"));
+            if (prompter_.runModal(dialog) == QDialog::Accepted)
+                openTickChart(dialog.textValue().trimmed().toLatin1());
         });
     }
     // A quote board of a watch list or of every instrument.
@@ -704,6 +715,8 @@ void TFormMainAP::setStockTableLoaded(bool loaded, int stockCount)
         openMinuteChart(options_.minuteChartCode.toLatin1(), options_.minutePeriod);
     if (!options_.quoteBoardList.isEmpty())
         openQuoteBoard(options_.quoteBoardList);
+    if (!options_.tickChartCode.isEmpty())
+        openTickChart(options_.tickChartCode.toLatin1());
 }
 
 TFormClient* TFormMainAP::openQuoteBoard(const QString& list)
@@ -808,6 +821,31 @@ TFormClient* TFormMainAP::openMinuteChart(const QByteArray& code, int period)
         });
     }
     client->showMinuteCharts(first, second);
+    client->showStock(*stock);
+    return client;
+}
+
+TFormClient* TFormMainAP::openTickChart(const QByteArray& code)
+{
+    const StockTable& table = session_->stockTable();
+    const STOCK_NAME* stock = typedStock(table, code);
+    if (!stock) {
+        popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
+        popup_->showPopup();
+        return nullptr;
+    }
+    // A window that shows no tick chart yet takes it; otherwise a new one.
+    TFormClient* client = nullptr;
+    for (TFormClient* open : workspaceWindows())
+        if (!client && !open->tickChart())
+            client = open;
+    if (!client)
+        client = openWorkspaceWindow();
+    if (!client)
+        return nullptr;
+    auto* page = new TickChartPage(false, config_.region, &table, client->requests(), client->tag(), clock_);
+    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
+    client->showTickChart(page);
     client->showStock(*stock);
     return client;
 }

@@ -97,6 +97,8 @@ public:
     // or of every instrument ("ALL"); null when the list is unknown or no
     // window can open.
     TFormClient* openQuoteBoard(const QString& list);
+    // The same for the tick chart.
+    TFormClient* openTickChart(const QByteArray& code);
     QList<TFormClient*> workspaceWindows() const;
     void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }

@@ -4,6 +4,7 @@
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/quote_board_page.h"
+#include "gui/workspace/tick_chart_page.h"
 #include "gui/workspace/workspace_page.h"
 
 #include <QCloseEvent>
@@ -91,6 +92,18 @@ void TFormClient::showMinuteCharts(MinuteChartPage* first, MinuteChartPage* seco
     showPage(FunctionPage::FirstMinute);
 }
 
+void TFormClient::showTickChart(TickChartPage* page)
+{
+    if (!page || tickChart_)
+        return;
+    tickChart_ = page;
+    stack_->addWidget(page);
+    setPage(PageComponent::LargeTickChart, page);
+    activate(FunctionPage::Tick, page);
+    if (hasStock_)
+        page->setCurrentStock(stock_);
+}
+
 MinuteChartPage* TFormClient::minuteChart(FunctionPage page) const
 {
     if (page == FunctionPage::FirstMinute)
@@ -102,6 +115,7 @@ bool TFormClient::showPage(FunctionPage page)
 {
     QWidget* widget = page == FunctionPage::Day     ? static_cast<QWidget*>(dayChart_)
                       : page == FunctionPage::Quote ? static_cast<QWidget*>(quoteBoard_)
+                      : page == FunctionPage::Tick  ? static_cast<QWidget*>(tickChart_)
                                                     : minuteChart(page);
     if (!widget)
         return false;
@@ -113,6 +127,8 @@ bool TFormClient::showPage(FunctionPage page)
         dayChart_->setCurrentStock(stock_);
     if (reentering && page == FunctionPage::Quote && quoteBoard_)
         quoteBoard_->askAgain();
+    if (reentering && page == FunctionPage::Tick && tickChart_ && hasStock_)
+        tickChart_->setCurrentStock(stock_);
     return true;
 }
 

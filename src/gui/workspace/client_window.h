@@ -24,6 +24,7 @@ namespace qdx {
 class DayChartPage;
 class MinuteChartPage;
 class QuoteBoardPage;
+class TickChartPage;
 class WorkspacePage;
 
 class TFormClient : public QWidget {
@@ -60,6 +61,10 @@ public:
     // for their minute data and makes the first minute page active.
     void showMinuteCharts(MinuteChartPage* first, MinuteChartPage* second);
     MinuteChartPage* minuteChart(FunctionPage page) const;
+
+    // The same for the tick chart page: the tick page becomes active.
+    void showTickChart(TickChartPage* page);
+    TickChartPage* tickChart() const { return tickChart_; }
 
     // Makes a page the window's active one and shows it, when the window
     // holds it: the router then feeds it, and entering it asks for its data.
@@ -116,6 +121,7 @@ private:
     MinuteChartPage* firstMinute_ = nullptr;
     MinuteChartPage* secondMinute_ = nullptr;
     QuoteBoardPage* quoteBoard_ = nullptr;
+    TickChartPage* tickChart_ = nullptr;
 };
 
 // Hands one data message from the link to every workspace window; each keeps
