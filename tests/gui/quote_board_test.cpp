@@ -99,7 +99,7 @@ private Q_SLOTS:
         Fixture f(100);
         const int visible = f.board().visibleRows();
         QVERIFY(visible > 3 && visible < 31);
-        QVERIFY(!f.sink.requests().isEmpty());
+        QCOMPARE(f.sink.requests().size(), 1);
         const auto last = [&] { return f.sink.requests().last(); };
         QCOMPARE(last().kind, PageRequestKind::Quotes);
         QCOMPARE(last().code, f.expectedCodes(0, visible));
