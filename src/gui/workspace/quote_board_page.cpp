@@ -98,7 +98,11 @@ void QuoteBoardPage::setRows(std::span<const STOCK_NAME> stocks)
 
 void QuoteBoardPage::askAgain()
 {
-    requestVisible();
+    // Offline the cache stands in for the server: it is read again.
+    if (offline_)
+        setCacheMode(workDir_, saveData_, offline_);
+    else
+        requestVisible();
 }
 
 void QuoteBoardPage::setColumnMap(const QuoteColumnMap& map)
