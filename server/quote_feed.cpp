@@ -27,6 +27,8 @@ QByteArray number(qint64 value)
 
 // The terminal reads the amount item in ten thousands for Shanghai and
 // Shenzhen instruments of market 0 and for index products, else in hundreds.
+// Snapshots carry the amount rounded to the same unit, so an update of an
+// unchanged amount does not light its cell up.
 double amountUnit(const Instrument& instrument)
 {
     const bool tenThousands = ((instrument.kind == kKindShanghai || instrument.kind == kKindShenzhen)
@@ -199,7 +201,9 @@ std::vector<QByteArray> QuoteFeed::updates(int count, SimSeconds now)
                        ? oddRecord(instrument, quote, int(draws_ / kQuoteFeedOddityEvery % 4))
                        : updateRecord(instrument, quote, instrument.kind == previousKind);
         message += ';';
-        previousKind = instrument.kind;
+        // A terminal skips an over-long record whole, its kind included, so
+        // the record after an odd one names its kind again.
+        previousKind = draws_ % kQuoteFeedOddityEvery == 0 ? -1 : instrument.kind;
         if (++inMessage == kQuoteFeedRecordsPerMessage) {
             messages.push_back(message);
             inMessage = 0;
@@ -222,7 +226,7 @@ QByteArray QuoteFeed::updateRecord(const Instrument& instrument, const QuoteStat
         out += ",U" + number(n - q.limitUp) + ",D" + number(n - q.limitDown);
     out += ",O" + number(n - q.open) + ",H" + number(n - q.high) + ",L" + number(n - q.low);
     out += ",V" + number(q.volume) + ",W" + number(q.lastVolume);
-    out += ",M" + QByteArray::number(q.amount / amountUnit(instrument), 'f', 2);
+    out += ",M" + number(std::llround(q.amount / amountUnit(instrument)));
     if (hasOpenInterest(instrument))
         out += ",I" + number(q.openInterest);
     out += ",a" + levels(q.bid, n, true) + ",b" + levels(q.bidVolume) + ",c" + levels(q.ask, n, true) + ",d"
@@ -254,7 +258,7 @@ QByteArray quoteSnapshotRecord(const Instrument& instrument, const QuoteState& q
     for (qint64 price : {q.open, q.high, q.low, q.last})
         out += ',' + priceText(price, d);
     out += ',' + number(q.volume) + ',' + priceText(q.prevClose, d) + ',' + number(q.lastVolume) + ','
-           + number(std::llround(q.amount)) + ',' + priceText(q.limitUp, d) + ',' + priceText(q.limitDown, d) + ','
+           + number(std::llround(q.amount / amountUnit(instrument)) * qint64(amountUnit(instrument))) + ',' + priceText(q.limitUp, d) + ',' + priceText(q.limitDown, d) + ','
            + number(q.openInterest);
     for (int k = 0; k < kLevels; ++k)
         out += ',' + priceText(q.bid[std::size_t(k)], d) + ',' + number(q.bidVolume[std::size_t(k)]);

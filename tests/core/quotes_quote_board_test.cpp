@@ -2,6 +2,9 @@
 // parsers, visible rows and their requests, flash fading and the cache file.
 #include "core/config/clock.h"
 #include "core/quotes/quote_board_model.h"
+#include "core/market/stock_table.h"
+#include "core/market/watch_lists.h"
+#include "core/quotes/quote_board_list.h"
 #include "core/quotes/quote_cache.h"
 #include "core/quotes/quote_column_setting.h"
 #include "core/quotes/quote_update.h"
@@ -487,6 +490,41 @@ TEST(QuoteBoard, SelectionNamesTheCodeInHeaderAndHint)
     board.quote.selectRow(99);
     EXPECT_EQ(board.quote.selectedRow(), 2);
     setCurrentTextMode(TextMode::Gb);
+}
+
+TEST(QuoteBoardList, WatchListOrAllInstrumentsInTheirOrder)
+{
+    setCurrentTextMode(TextMode::Gb);
+    StockTable table;
+    table.startTable(3);
+    for (const char* code : {"1600000", "1600036", "P000001"})
+        table.append(stock(code, 1, 0, code + 1));
+    table.markLoaded();
+    WatchLists lists;
+    const QByteArray first[] = {"P000001", "------", "1999999", "1600000"};
+    lists.setGroup(0, encodeCodePage(QStringLiteral("自选股一"), CodePage::Gb2312), first);
+    lists.setGroup(3, "", std::span<const QByteArray>());
+
+    const auto watch = quoteBoardList(QStringLiteral("1"), lists, table, Region::China);
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(watch->title, QStringLiteral("自选股一"));
+    // Empty slots and codes the table lacks are left out; the order stays.
+    ASSERT_EQ(watch->stocks.size(), 2u);
+    EXPECT_EQ(watch->stocks[0].codeBytes(), "P000001");
+    EXPECT_EQ(watch->stocks[1].codeBytes(), "1600000");
+
+    const auto all = quoteBoardList(QStringLiteral(" all "), lists, table, Region::China);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->stocks.size(), 3u);
+    EXPECT_EQ(quoteBoardList(QStringLiteral("2"), lists, table, Region::China)->stocks.size(), 0u);
+    for (const char* bad : {"0", "11", "-1", "x", ""})
+        EXPECT_FALSE(quoteBoardList(QString::fromLatin1(bad), lists, table, Region::China)) << bad;
+
+    // The menu offers the named lists, then all instruments.
+    const auto choices = quoteBoardChoices(lists, Region::China);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0], std::make_pair(QStringLiteral("1"), QStringLiteral("自选股一")));
+    EXPECT_EQ(choices[1].first, QStringLiteral("ALL"));
 }
 
 class QuoteCacheTest : public ::testing::Test {

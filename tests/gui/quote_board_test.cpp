@@ -99,7 +99,7 @@ private Q_SLOTS:
         Fixture f(100);
         const int visible = f.board().visibleRows();
         QVERIFY(visible > 3 && visible < 31);
-        QVERIFY(!f.sink.requests().isEmpty());
+        QCOMPARE(f.sink.requests().size(), 1);
         const auto last = [&] { return f.sink.requests().last(); };
         QCOMPARE(last().kind, PageRequestKind::Quotes);
         QCOMPARE(last().code, f.expectedCodes(0, visible));
@@ -117,6 +117,15 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(&f.view(), &up);
         QCOMPARE(f.sink.requests().size(), 2);
         QCOMPARE(last().code, f.expectedCodes(f.board().firstVisible(), visible));
+        // Scrolling down stops with the last row at the bottom of the screen.
+        for (int i = 0; i < 10; ++i) {
+            QWheelEvent down(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&f.view(), &down);
+        }
+        QVERIFY(f.board().isVisible(99));
+        QVERIFY(f.board().firstVisible() >= 100 - visible);
+        QVERIFY(f.board().firstVisible() <= 100 - visible + 1);
 
         // A taller window shows more rows: one more request, for all of them.
         f.sink.clear();

@@ -53,12 +53,14 @@ protected:
 
 TEST_F(QuoteFeedTest, SnapshotAndUpdatesAgreeWithTheDayBars)
 {
-    const std::vector<QByteArray> codes = {shanghai_, shenzhen_};
+    // Two shares with price limits and the Shanghai composite index, whose
+    // amount travels in ten thousands.
+    const std::vector<QByteArray> codes = {shanghai_, shenzhen_, "0000001"};
     QuoteFeed feed(market_, universe_, 1);
     const QuoteFeedAnswer answer = feed.quoteRequest(request(2, codes), trading_);
-    EXPECT_EQ(answer.logText, "tag=2 codes=2 known=2");
+    EXPECT_EQ(answer.logText, "tag=2 codes=3 known=3");
     C_QUOTE board = boardOf(codes);
-    EXPECT_EQ(board.ApplySnapshot(answer.snapshot), (QuoteApplyResult{2, 0, 0}));
+    EXPECT_EQ(board.ApplySnapshot(answer.snapshot), (QuoteApplyResult{3, 0, 0}));
 
     // Enough records for every odd form to occur: read right, they change nothing.
     C_QUOTE updated = boardOf(codes);
@@ -68,10 +70,12 @@ TEST_F(QuoteFeedTest, SnapshotAndUpdatesAgreeWithTheDayBars)
         const QuoteApplyResult result = updated.ApplyUpdate(QByteArrayView(message).sliced(1));
         total.applied += result.applied;
         total.malformed += result.malformed;
+        total.skipped += result.skipped;
     }
     EXPECT_EQ(total.malformed, 1);   // the over-long record
+    EXPECT_EQ(total.skipped, 0);
     EXPECT_EQ(total.applied, 4 * kQuoteFeedOddityEvery - 1);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(codes[std::size_t(i)].constData());
         const MarketDaySeries days = market_.daySeries(instrument(codes[std::size_t(i)]), trading_);
         ASSERT_GE(days.bars.size(), 3u);
@@ -86,17 +90,16 @@ TEST_F(QuoteFeedTest, SnapshotAndUpdatesAgreeWithTheDayBars)
             EXPECT_DOUBLE_EQ(row.value(F::PrevClose), yesterday.close);
             EXPECT_DOUBLE_EQ(row.value(F::Volume), today.volume);
             EXPECT_NEAR(row.value(F::Change), today.close - yesterday.close, 1e-9);
-            // A-share limits: ten percent either side of the close.
-            EXPECT_NEAR(row.value(F::LimitUp), yesterday.close * 1.1, 0.011);
-            EXPECT_NEAR(row.value(F::LimitDown), yesterday.close * 0.9, 0.011);
+            // A-share limits: ten percent either side of the close; the index has none.
+            EXPECT_NEAR(row.value(F::LimitUp), i < 2 ? yesterday.close * 1.1 : 0, 0.011);
+            EXPECT_NEAR(row.value(F::LimitDown), i < 2 ? yesterday.close * 0.9 : 0, 0.011);
             EXPECT_GT(row.value(F::Bid1), 0);
             EXPECT_GT(row.value(F::Ask1), row.value(F::Bid1));
             EXPECT_GT(row.value(F::Amount), 0);
             EXPECT_EQ(row.decimals, 2);
         }
-        // The amount arrives in ten thousands or hundreds; both reach the same money.
-        EXPECT_NEAR(updated.row(i).value(F::Amount), board.row(i).value(F::Amount),
-                    board.row(i).value(F::Amount) * 1e-6 + 10000);
+        // The amount arrives in ten thousands or hundreds; both forms give the same money.
+        EXPECT_EQ(updated.row(i).value(F::Amount), board.row(i).value(F::Amount));
     }
 }
 

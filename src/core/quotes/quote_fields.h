@@ -43,7 +43,7 @@ QuoteFieldKind quoteFieldKind(int field);
 // spacing). Ids outside 0..36 give the blank caption of an empty column.
 QString quoteCaption(int field);
 
-// Character width of a caption as the legacy fixed-pitch grid counts it:
+// Character width of a caption as a fixed-pitch grid counts it:
 // one per ASCII character, two per CJK character. It is the width numbers
 // of that field are right-aligned to.
 int quoteFieldWidth(int field);

@@ -178,6 +178,9 @@ void QuoteBoardView::resizeEvent(QResizeEvent* event)
 
 void QuoteBoardView::scrollTo(int first)
 {
+    // The last row stops at the bottom of the screen, not at its top.
+    const int fullRows = std::max(1, bodyHeight() / std::max(rowHeight_, 1));
+    first = std::clamp(first, 0, std::max(0, model_.rowCount() - fullRows));
     if (!model_.SetFirstVisible(first))
         return;
     const QSignalBlocker block(vertical_);

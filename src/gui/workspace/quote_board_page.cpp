@@ -5,6 +5,7 @@
 #include "gui/quotes/quote_board_view.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace qdx {
@@ -85,14 +86,23 @@ void QuoteBoardPage::setCacheMode(const QString& workDir, bool saveData, bool of
 void QuoteBoardPage::setRows(std::span<const STOCK_NAME> stocks)
 {
     board_.SetRows(stocks);
-    view_->relayout();
+    {
+        // One request for the new list, below, even when the relayout also
+        // finds more rows than before.
+        const QSignalBlocker quiet(view_);
+        view_->relayout();
+    }
     hint_->setText(board_.selectionHint());
     requestVisible();
 }
 
 void QuoteBoardPage::askAgain()
 {
-    requestVisible();
+    // Offline the cache stands in for the server: it is read again.
+    if (offline_)
+        setCacheMode(workDir_, saveData_, offline_);
+    else
+        requestVisible();
 }
 
 void QuoteBoardPage::setColumnMap(const QuoteColumnMap& map)

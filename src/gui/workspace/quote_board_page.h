@@ -35,7 +35,8 @@ public:
     // The window's stock list: one row each, then the visible codes are asked for.
     void setRows(std::span<const STOCK_NAME> stocks);
     // The page became active again: replies for it were dropped meanwhile,
-    // so the visible rows are asked for again.
+    // so the visible rows are asked for again (offline: the cache is read
+    // again).
     void askAgain();
     // Which field each column shows (the user's QuoteItem setting).
     void setColumnMap(const QuoteColumnMap& map);
