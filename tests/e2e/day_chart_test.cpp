@@ -3,7 +3,7 @@
 // says how many were drawn) and keeps painting as the simulated market's live
 // tails arrive, and writes its screenshot with the chart in it.
 #include "demo_server_client.h"
-#include "terminal_profile.h"
+#include "terminal_process.h"
 
 #include <QDir>
 #include <QProcess>
@@ -15,43 +15,11 @@ using namespace qdx::e2e;
 
 namespace {
 
-class Terminal {
-public:
-    Terminal(quint16 port, const QStringList& extra)
-    {
-        writeTerminalProfile(home);
-        process.setProcessEnvironment(terminalEnvironment(home));
-        process.setProgram(QStringLiteral(QDX_TERMINAL_PATH));
-        process.setArguments(QStringList{QStringLiteral("IP:127.0.0.1:%1").arg(port), "--account", "demo"} + extra);
-        QObject::connect(&process, &QProcess::readyReadStandardError,
-                         [this] { log += process.readAllStandardError(); });
-        process.start();
-    }
-    ~Terminal()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    // The bar counts of every "bars painted" line so far.
-    QList<int> painted(const QString& code) const
-    {
-        QList<int> counts;
-        const QRegularExpression line(QStringLiteral("day chart %1: (\\d+) bars painted of (\\d+)").arg(code));
-        auto it = line.globalMatch(QString::fromUtf8(log));
-        while (it.hasNext())
-            counts << it.next().captured(1).toInt();
-        return counts;
-    }
-
-    QTemporaryDir home;
-    QProcess process;
-    QByteArray log;
-};
+// The counts of every "painted" line of the chart so far.
+QList<int> painted(const TerminalProcess& terminal, const QString& code)
+{
+    return terminal.logged(QStringLiteral("day chart %1: (\\d+) bars painted of (\\d+)").arg(code));
+}
 
 } // namespace
 
@@ -67,12 +35,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
         QTemporaryDir shots;
         const QString shot = shots.filePath("day-chart.png");
-        Terminal terminal(server.port(), {"--day-chart", "600000", "--screenshot", shot, "--quit-after", "9000"});
+        TerminalProcess terminal(server.port(), {"--day-chart", "600000", "--screenshot", shot, "--quit-after", "9000"});
 
-        QTRY_VERIFY_WITH_TIMEOUT(!terminal.painted("600000").isEmpty(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!painted(terminal, "600000").isEmpty(), kTimeoutMs);
         // A full load of more than a hundred days, one bar per pixel column
         // at most: many bars reach the picture, not only the link.
-        QVERIFY2(terminal.painted("600000").last() > 50, terminal.log.constData());
+        QVERIFY2(painted(terminal, "600000").last() > 50, terminal.log.constData());
         // The request carried the window's tag (0, the first window).
         const QList<QByteArray> requests = server.lines();
         QVERIFY(std::any_of(requests.begin(), requests.end(),

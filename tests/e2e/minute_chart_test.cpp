@@ -4,7 +4,7 @@
 // were drawn), takes the live tails while the simulated market trades, and
 // writes its screenshot with the chart in it.
 #include "demo_server_client.h"
-#include "terminal_profile.h"
+#include "terminal_process.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,44 +16,11 @@ using namespace qdx::e2e;
 
 namespace {
 
-class Terminal {
-public:
-    Terminal(quint16 port, const QStringList& extra)
-    {
-        writeTerminalProfile(home);
-        process.setProcessEnvironment(terminalEnvironment(home));
-        process.setProgram(QStringLiteral(QDX_TERMINAL_PATH));
-        process.setArguments(QStringList{QStringLiteral("IP:127.0.0.1:%1").arg(port), "--account", "demo"} + extra);
-        QObject::connect(&process, &QProcess::readyReadStandardError,
-                         [this] { log += process.readAllStandardError(); });
-        process.start();
-    }
-    ~Terminal()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    // The bar counts of every "bars painted" line of a chart so far.
-    QList<int> painted(const QString& code, int period) const
-    {
-        QList<int> counts;
-        const QRegularExpression line(
-            QStringLiteral("minute chart %1 %2m: (\\d+) bars painted of (\\d+)").arg(code).arg(period));
-        auto it = line.globalMatch(QString::fromUtf8(log));
-        while (it.hasNext())
-            counts << it.next().captured(1).toInt();
-        return counts;
-    }
-
-    QTemporaryDir home;
-    QProcess process;
-    QByteArray log;
-};
+// The counts of every "painted" line of the chart so far.
+QList<int> painted(const TerminalProcess& terminal, const QString& code, int period)
+{
+    return terminal.logged(QStringLiteral("minute chart %1 %2m: (\\d+) bars painted of (\\d+)").arg(code).arg(period));
+}
 
 } // namespace
 
@@ -69,12 +36,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
         QTemporaryDir shots;
         const QString shot = shots.filePath("minute-chart.png");
-        Terminal terminal(server.port(), {"--minute-chart", "600000", "--minute-period", "1", "--screenshot", shot,
+        TerminalProcess terminal(server.port(), {"--minute-chart", "600000", "--minute-period", "1", "--screenshot", shot,
                                           "--quit-after", "9000"});
 
-        QTRY_VERIFY_WITH_TIMEOUT(!terminal.painted("600000", 1).isEmpty(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!painted(terminal, "600000", 1).isEmpty(), kTimeoutMs);
         // The morning's minutes so far, the last 61 of them in view.
-        QVERIFY2(terminal.painted("600000", 1).last() > 30, terminal.log.constData());
+        QVERIFY2(painted(terminal, "600000", 1).last() > 30, terminal.log.constData());
         // The request named the period and carried the window's tag (0, the
         // first window).
         const QList<QByteArray> requests = server.lines();
