@@ -192,36 +192,12 @@ void TFormMainAP::buildMenus()
     }
     // The day chart of a typed code, until the workspace tool bar picks codes.
     if (QMenu* windows = menus.value(MenuId::Windows)) {
-        QAction* dayChart = windows->addAction(textFor("開啟日線圖...", "开启日线图..."));
-        dayChart->setObjectName(QStringLiteral("MenuItemOpenDayChart"));
-        connect(dayChart, &QAction::triggered, this, [this] {
-            QInputDialog dialog(this);
-            dialog.setObjectName(QStringLiteral("DayChartCodeDialog"));
-            dialog.setWindowTitle(textFor("日線圖", "日线图"));
-            dialog.setLabelText(textFor("商品代號:", "商品代号:"));
-            if (prompter_.runModal(dialog) == QDialog::Accepted)
-                openDayChart(dialog.textValue().trimmed().toLatin1());
-        });
-        QAction* minuteChart = windows->addAction(textFor("開啟分線圖...", "开启分线图..."));
-        minuteChart->setObjectName(QStringLiteral("MenuItemOpenMinuteChart"));
-        connect(minuteChart, &QAction::triggered, this, [this] {
-            QInputDialog dialog(this);
-            dialog.setObjectName(QStringLiteral("MinuteChartCodeDialog"));
-            dialog.setWindowTitle(textFor("分線圖", "分线图"));
-            dialog.setLabelText(textFor("商品代號:", "商品代号:"));
-            if (prompter_.runModal(dialog) == QDialog::Accepted)
-                openMinuteChart(dialog.textValue().trimmed().toLatin1());
-        });
-        QAction* tickChart = windows->addAction(textFor("開啟分時圖...", "开启分时图..."));
-        tickChart->setObjectName(QStringLiteral("MenuItemOpenTickChart"));
-        connect(tickChart, &QAction::triggered, this, [this] {
-            QInputDialog dialog(this);
-            dialog.setObjectName(QStringLiteral("TickChartCodeDialog"));
-            dialog.setWindowTitle(textFor("分時圖", "分时图"));
-            dialog.setLabelText(textFor("商品代號:", "商品代号:"));
-            if (prompter_.runModal(dialog) == QDialog::Accepted)
-                openTickChart(dialog.textValue().trimmed().toLatin1());
-        });
+        addCodeMenuItem(windows, textFor("開啟日線圖...", "开启日线图..."), "MenuItemOpenDayChart", "DayChartCodeDialog", textFor("日線圖", "日线图"),
+                        [this](const QByteArray& code) { openDayChart(code); });
+        addCodeMenuItem(windows, textFor("開啟分線圖...", "开启分线图..."), "MenuItemOpenMinuteChart", "MinuteChartCodeDialog", textFor("分線圖", "分线图"),
+                        [this](const QByteArray& code) { openMinuteChart(code); });
+        addCodeMenuItem(windows, textFor("開啟分時圖...", "开启分时图..."), "MenuItemOpenTickChart", "TickChartCodeDialog", textFor("分時圖", "分时图"),
+                        [this](const QByteArray& code) { openTickChart(code); });
     }
     // A quote board of a watch list or of every instrument.
     if (QMenu* windows = menus.value(MenuId::Windows)) {
@@ -764,24 +740,52 @@ const STOCK_NAME* typedStock(const StockTable& table, const QByteArray& code)
 
 } // namespace
 
-TFormClient* TFormMainAP::openDayChart(const QByteArray& code)
+void TFormMainAP::addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName,
+                                  const char* dialogName, const QString& title,
+                                  const std::function<void(const QByteArray&)>& open)
 {
-    const StockTable& table = session_->stockTable();
-    const STOCK_NAME* stock = typedStock(table, code);
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(objectName));
+    connect(action, &QAction::triggered, this, [this, dialogName, title, open] {
+        QInputDialog dialog(this);
+        dialog.setObjectName(QString::fromLatin1(dialogName));
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(textFor("商品代號:", "商品代号:"));
+        if (prompter_.runModal(dialog) == QDialog::Accepted)
+            open(dialog.textValue().trimmed().toLatin1());
+    });
+}
+
+std::optional<TFormMainAP::ChartTarget>
+TFormMainAP::chartTarget(const QByteArray& code, const std::function<bool(const TFormClient*)>& hasPage)
+{
+    const STOCK_NAME* stock = typedStock(session_->stockTable(), code);
     if (!stock) {
         popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
         popup_->showPopup();
-        return nullptr;
+        return std::nullopt;
     }
-    // A window that shows no day chart yet takes it; otherwise a new one.
+    // A window that shows no such page yet takes it; otherwise a new one.
     TFormClient* client = nullptr;
     for (TFormClient* open : workspaceWindows())
-        if (!client && !open->dayChart())
+        if (!client && !hasPage(open))
             client = open;
     if (!client)
         client = openWorkspaceWindow();
     if (!client)
+        return std::nullopt;
+    return ChartTarget{stock, client};
+}
+
+TFormClient* TFormMainAP::openDayChart(const QByteArray& code)
+{
+    const std::optional<ChartTarget> target =
+        chartTarget(code, [](const TFormClient* open) { return open->dayChart() != nullptr; });
+    if (!target)
         return nullptr;
+    const StockTable& table = session_->stockTable();
+    const STOCK_NAME* stock = target->stock;
+    TFormClient* client = target->client;
     auto* page = new DayChartPage(config_.region, &table, client->requests(), clock_);
     page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
     client->showDayChart(page);
@@ -791,21 +795,13 @@ TFormClient* TFormMainAP::openDayChart(const QByteArray& code)
 
 TFormClient* TFormMainAP::openMinuteChart(const QByteArray& code, int period)
 {
+    const std::optional<ChartTarget> target =
+        chartTarget(code, [](const TFormClient* open) { return open->minuteChart(FunctionPage::FirstMinute) != nullptr; });
+    if (!target)
+        return nullptr;
     const StockTable& table = session_->stockTable();
-    const STOCK_NAME* stock = typedStock(table, code);
-    if (!stock) {
-        popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
-        popup_->showPopup();
-        return nullptr;
-    }
-    TFormClient* client = nullptr;
-    for (TFormClient* open : workspaceWindows())
-        if (!client && !open->minuteChart(FunctionPage::FirstMinute))
-            client = open;
-    if (!client)
-        client = openWorkspaceWindow();
-    if (!client)
-        return nullptr;
+    const STOCK_NAME* stock = target->stock;
+    TFormClient* client = target->client;
     // The pages' usual periods: 10 minutes on the first, 20 on the second.
     auto* first = new MinuteChartPage(PageComponent::FirstMinuteChart, period > 0 ? period : 10, config_.region,
                                       &table, client->requests());
@@ -827,22 +823,13 @@ TFormClient* TFormMainAP::openMinuteChart(const QByteArray& code, int period)
 
 TFormClient* TFormMainAP::openTickChart(const QByteArray& code)
 {
+    const std::optional<ChartTarget> target =
+        chartTarget(code, [](const TFormClient* open) { return open->tickChart() != nullptr; });
+    if (!target)
+        return nullptr;
     const StockTable& table = session_->stockTable();
-    const STOCK_NAME* stock = typedStock(table, code);
-    if (!stock) {
-        popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
-        popup_->showPopup();
-        return nullptr;
-    }
-    // A window that shows no tick chart yet takes it; otherwise a new one.
-    TFormClient* client = nullptr;
-    for (TFormClient* open : workspaceWindows())
-        if (!client && !open->tickChart())
-            client = open;
-    if (!client)
-        client = openWorkspaceWindow();
-    if (!client)
-        return nullptr;
+    const STOCK_NAME* stock = target->stock;
+    TFormClient* client = target->client;
     auto* page = new TickChartPage(false, config_.region, &table, client->requests(), client->tag(), clock_);
     page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
     client->showTickChart(page);

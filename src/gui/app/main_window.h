@@ -10,6 +10,7 @@
 #include "core/files/server_list_table.h"
 #include "core/link/popup_texts.h"
 #include "core/link/window_message.h"
+#include "core/market/stock_name.h"
 #include "core/shell/menu_table.h"
 #include "core/shell/process_launcher.h"
 #include "gui/web/web_pane.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QHash>
 #include <QMap>
 
@@ -115,6 +117,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The instrument of a typed code and the workspace window to show it
+    // in: the first window without that page yet, else a new one. An
+    // unknown code is reported to the user; nothing comes back then or when
+    // no window can open.
+    struct ChartTarget {
+        const STOCK_NAME* stock;
+        TFormClient* client;
+    };
+    std::optional<ChartTarget> chartTarget(const QByteArray& code,
+                                           const std::function<bool(const TFormClient*)>& hasPage);
+    // A Windows menu item that asks for an instrument code and opens it.
+    void addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
+                         const QString& title, const std::function<void(const QByteArray&)>& open);
     void buildMenuHandlers();
     void buildMenus();
     void buildLayout();
