@@ -28,8 +28,10 @@
 #include "gui/web/null_web_pane.h"
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
+#include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/quote_board_page.h"
+#include "gui/workspace/stock_message_card.h"
 #include "core/quotes/quote_board_list.h"
 #include "core/quotes/quote_column_setting.h"
 #include "gui/workspace/tick_chart_page.h"
@@ -221,6 +223,26 @@ void TFormMainAP::buildMenus()
             dialog.setLabelText(textFor("商品代號:", "商品代号:"));
             if (prompter_.runModal(dialog) == QDialog::Accepted)
                 openTickChart(dialog.textValue().trimmed().toLatin1());
+        });
+        QAction* flashChart = windows->addAction(textFor("開啟閃電圖...", "开启闪电图..."));
+        flashChart->setObjectName(QStringLiteral("MenuItemOpenFlashChart"));
+        connect(flashChart, &QAction::triggered, this, [this] {
+            QInputDialog dialog(this);
+            dialog.setObjectName(QStringLiteral("FlashChartCodeDialog"));
+            dialog.setWindowTitle(textFor("閃電圖", "闪电图"));
+            dialog.setLabelText(textFor("商品代號:", "商品代号:"));
+            if (prompter_.runModal(dialog) == QDialog::Accepted)
+                openFlashChart(dialog.textValue().trimmed().toLatin1());
+        });
+        QAction* messages = windows->addAction(textFor("開啟個股訊息...", "开启个股讯息..."));
+        messages->setObjectName(QStringLiteral("MenuItemOpenStockMessages"));
+        connect(messages, &QAction::triggered, this, [this] {
+            QInputDialog dialog(this);
+            dialog.setObjectName(QStringLiteral("StockMessagesCodeDialog"));
+            dialog.setWindowTitle(textFor("個股訊息", "个股讯息"));
+            dialog.setLabelText(textFor("商品代號:", "商品代号:"));
+            if (prompter_.runModal(dialog) == QDialog::Accepted)
+                openStockMessages(dialog.textValue().trimmed().toLatin1());
         });
     }
     // A quote board of a watch list or of every instrument.
@@ -717,6 +739,10 @@ void TFormMainAP::setStockTableLoaded(bool loaded, int stockCount)
         openQuoteBoard(options_.quoteBoardList);
     if (!options_.tickChartCode.isEmpty())
         openTickChart(options_.tickChartCode.toLatin1());
+    if (!options_.flashChartCode.isEmpty())
+        openFlashChart(options_.flashChartCode.toLatin1());
+    if (!options_.stockMessagesCode.isEmpty())
+        openStockMessages(options_.stockMessagesCode.toLatin1());
 }
 
 TFormClient* TFormMainAP::openQuoteBoard(const QString& list)
@@ -846,6 +872,59 @@ TFormClient* TFormMainAP::openTickChart(const QByteArray& code)
     auto* page = new TickChartPage(false, config_.region, &table, client->requests(), client->tag(), clock_);
     page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
     client->showTickChart(page);
+    client->showStock(*stock);
+    return client;
+}
+
+TFormClient* TFormMainAP::openFlashChart(const QByteArray& code)
+{
+    const STOCK_NAME* stock = typedStock(session_->stockTable(), code);
+    if (!stock) {
+        popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
+        popup_->showPopup();
+        return nullptr;
+    }
+    TFormClient* client = nullptr;
+    for (TFormClient* open : workspaceWindows())
+        if (!client && !open->flashChart())
+            client = open;
+    if (!client)
+        client = openWorkspaceWindow();
+    if (!client)
+        return nullptr;
+    auto* page = new FlashChartPage(config_.region, client->requests());
+    page->renderer().setColourByPosition(config_.futuresSpot());
+    page->setStrategyStore(config_.appKey(), client->tag());
+    connect(page, &FlashChartPage::tradeCue, this, [this](const QString& cue) {
+        popup_->addLine(cue);
+        popup_->showPopup();
+    });
+    client->showFlashChart(page);
+    client->showStock(*stock);
+    return client;
+}
+
+TFormClient* TFormMainAP::openStockMessages(const QByteArray& code)
+{
+    const StockTable& table = session_->stockTable();
+    const STOCK_NAME* stock = typedStock(table, code);
+    if (!stock) {
+        popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
+        popup_->showPopup();
+        return nullptr;
+    }
+    TFormClient* client = nullptr;
+    for (TFormClient* open : workspaceWindows())
+        if (!client && !open->stockMessages())
+            client = open;
+    if (!client)
+        client = openWorkspaceWindow();
+    if (!client)
+        return nullptr;
+    auto* page = new StockMessageCardPage(config_.region, &table, client->requests());
+    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
+    page->setFuturesSpot(config_.futuresSpot());
+    client->showStockMessages(page);
     client->showStock(*stock);
     return client;
 }

@@ -99,6 +99,10 @@ public:
     TFormClient* openQuoteBoard(const QString& list);
     // The same for the tick chart.
     TFormClient* openTickChart(const QByteArray& code);
+    // The flash chart (tick page) or the stock message card (messages page)
+    // of a typed code, in a workspace window that does not show one yet.
+    TFormClient* openFlashChart(const QByteArray& code);
+    TFormClient* openStockMessages(const QByteArray& code);
     QList<TFormClient*> workspaceWindows() const;
     void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }
