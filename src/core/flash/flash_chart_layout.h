@@ -12,7 +12,7 @@
 namespace qdx {
 
 struct FlashChartLayout {
-    int fontSize = 0;
+    int fontSize = 0;        // of the lists and the header band, pixels: height ÷ 50 + 7
     int textHeight = 0;
     int rowHeight = 0;
     QRect header;            // the two rows of the selected transaction

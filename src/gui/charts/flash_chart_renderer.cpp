@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -39,7 +40,7 @@ struct Column {
     int maxY = std::numeric_limits<int>::min();
     int firstY = 0, lastY = 0;
     double volume = 0;
-    QColor colour;
+    int colour = 0;   // index into the line colours
 };
 
 void drawMarker(QPainter& p, int x, int y, FlashPosition position, const QRect& pane)
@@ -78,6 +79,23 @@ void drawMarker(QPainter& p, int x, int y, FlashPosition position, const QRect& 
 
 } // namespace
 
+QFont flashListFont(int pixelSize)
+{
+    QFont font = chartFont(9);
+    font.setPixelSize(std::max(pixelSize, 6));
+    return font;
+}
+
+ChartTextMetrics measureFlashText(int pixelSize)
+{
+    const QFontMetrics metrics(flashListFont(pixelSize));
+    ChartTextMetrics out;
+    out.digitWidth = metrics.horizontalAdvance(QLatin1Char('1'));
+    out.textHeight = metrics.height();
+    out.priceLabelWidth = metrics.horizontalAdvance(QStringLiteral("00000.00"));
+    return out;
+}
+
 void FlashChartRenderer::render(QImage& image)
 {
     painted_ = 0;
@@ -91,10 +109,12 @@ void FlashChartRenderer::render(QImage& image)
     const FlashViewport& view = chart.viewport();
     const int decimals = clampDecimals(store.decimals());
     const double reference = store.referencePrice();
-    const QFont listFont = chartFont(std::max(l.fontSize - 3, 7));
+    const QFont listFont = flashListFont(l.fontSize);
     const QFont labelFont = chartLabelFont(7);
     const QFontMetrics labelMetrics(labelFont);
     const int labelHeight = labelMetrics.height();
+    // Grid labels keep one text height of the chart apart.
+    const int gridSpacing = std::max(l.textHeight, labelHeight);
 
     // Header band: the selected transaction.
     p.setFont(listFont);
@@ -104,7 +124,8 @@ void FlashChartRenderer::render(QImage& image)
         const auto texts = transactionTexts(row, decimals);
         p.setPen(Qt::white);
         p.drawText(QRect(4, 0, l.header.width() - 8, l.rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   transactionDateText(row.time) + QStringLiteral("  ") + QString::fromLatin1(store.instrument().codeBytes()));
+                   transactionDateText(row.time) + QStringLiteral("  ")
+                       + QString::fromLatin1(store.instrument().rawCodeBytes()) + u' ' + chart.simulator().instrument().name);
         const auto captions = transactionCaptions();
         QString values;
         for (int c = 1; c < kTransactionColumns; ++c)
@@ -144,11 +165,13 @@ void FlashChartRenderer::render(QImage& image)
     if (highAt >= 0 && pane.height() > 2 && pane.width() > 2) {
         const double unit = 1.0 / priceScale(decimals);
         const double span = high - low;
+        const double paneRows = pane.height() - 1;
+        const double pixelsPerPrice = span > 0 ? paneRows / span : 0;
         const auto yOf = [&](double price) {
             if (span <= 0)
                 return pane.top() + pane.height() / 2;
-            const double offset = std::clamp((high - price) / span * (pane.height() - 1), 0.0, double(pane.height() - 1));
-            return pane.top() + static_cast<int>(std::trunc(offset));
+            const double offset = std::clamp((high - price) * pixelsPerPrice, 0.0, paneRows);
+            return pane.top() + static_cast<int>(offset);
         };
         const int labelX = l.inner.right() + 3;
         p.setFont(labelFont);
@@ -159,12 +182,12 @@ void FlashChartRenderer::render(QImage& image)
         const double pixelsPerUnit = span > 0 ? (pane.height() - 1) * unit / span : pane.height();
         const long long units = span > 0 ? std::llround(std::min(span / unit, 1e15)) : 0;
         const long long skip = std::max(
-            1LL, static_cast<long long>(std::ceil(std::min(labelHeight / std::max(pixelsPerUnit, 1e-12), 1e15))));
+            1LL, static_cast<long long>(std::ceil(std::min(gridSpacing / std::max(pixelsPerUnit, 1e-12), 1e15))));
         int lastLabel = std::numeric_limits<int>::min() / 2;
         for (long long k = 0; k <= units; k += skip) {
             const double level = high - double(k) * unit;
             const int y = yOf(level);
-            if (y - lastLabel < labelHeight)
+            if (y - lastLabel < gridSpacing)
                 continue;
             lastLabel = y;
             p.setPen(kSilver);
@@ -190,7 +213,7 @@ void FlashChartRenderer::render(QImage& image)
                 if (value > 1000)
                     value = std::floor(value / 100) * 100;
                 const int y = volumePane.top() + px;
-                if (value == previous || y - lastY < labelHeight - 3)
+                if (value == previous || y - lastY < gridSpacing - 3)
                     continue;
                 previous = value;
                 lastY = y;
@@ -209,25 +232,32 @@ void FlashChartRenderer::render(QImage& image)
         int column = std::numeric_limits<int>::min();
         Column current;
         int previousX = -1, previousY = 0;
+        // Lines are collected per colour and drawn in one call each: a call
+        // per pixel column would cost more than everything else together.
+        enum { kRed, kLime, kGrayLine, kYellow, kTeal, kLineColours };
+        const QColor lineColours[kLineColours] = {QColor(255, 0, 0), QColor(0, 255, 0), kGray, QColor(255, 255, 0),
+                                                  QColor(0, 128, 128)};
+        std::array<QList<QLine>, kLineColours> lines;
+        QList<QLine> volumeBars;
         const auto colourOf = [&](const TRANSACTION_ROW& row) {
             if (colourByPosition_) {
-                return row.position == FlashPosition::Long    ? QColor(255, 255, 0)
-                       : row.position == FlashPosition::Short ? QColor(0, 128, 128)
-                                                              : kGray;
+                return row.position == FlashPosition::Long    ? kYellow
+                       : row.position == FlashPosition::Short ? kTeal
+                                                              : kGrayLine;
             }
-            return row.price > reference ? QColor(255, 0, 0) : row.price < reference ? QColor(0, 255, 0) : kGray;
+            return row.price > reference ? kRed : row.price < reference ? kLime : kGrayLine;
         };
         const auto flush = [&] {
             if (column == std::numeric_limits<int>::min())
                 return;
-            p.setPen(current.colour);
+            QList<QLine>& into = lines[std::size_t(current.colour)];
             if (previousX >= 0)
-                p.drawLine(previousX, previousY, column, current.firstY);
-            p.drawLine(column, current.minY, column, current.maxY);
+                into.append(QLine(previousX, previousY, column, current.firstY));
+            into.append(QLine(column, current.minY, column, current.maxY));
             if (maxVolume > 0 && current.volume > 0) {
                 const int h = static_cast<int>(std::trunc(current.volume / maxVolume * volumePane.height()));
                 if (h > 0)
-                    p.fillRect(column, volumePane.bottom() - h + 1, 1, h, kOlive);
+                    volumeBars.append(QLine(column, volumePane.bottom() - h + 1, column, volumePane.bottom()));
             }
             previousX = column;
             previousY = current.lastY;
@@ -240,6 +270,7 @@ void FlashChartRenderer::render(QImage& image)
                 break;
             }
         }
+        const double pixelsPerTransaction = view.density() / 100.0;
         struct Marker { int x, y; FlashPosition position; };
         std::vector<Marker> markers;
         for (int i = start; i <= end; ++i) {
@@ -247,7 +278,8 @@ void FlashChartRenderer::render(QImage& image)
             if (!row.loaded() || row.price <= 0)
                 continue;
             ++painted_;
-            const int x = left + view.offsetOf(i);
+            // The viewport's offsetOf, without a call per transaction.
+            const int x = left + static_cast<int>(double(i - start) * pixelsPerTransaction);
             if (x > pane.right())
                 break;
             const int y = yOf(row.price);
@@ -280,11 +312,23 @@ void FlashChartRenderer::render(QImage& image)
             current.lastY = y;
             current.volume = std::max(current.volume, row.volume);
             current.colour = colourOf(row);
-            if (lastPosition != none && row.position != lastPosition)
-                markers.push_back({x, y, row.position});
+            if (lastPosition != none && row.position != lastPosition) {
+                // One marker per pixel column: the column's last change of
+                // position, which is where the position it shows began.
+                if (!markers.empty() && markers.back().x == x)
+                    markers.back() = {x, y, row.position};
+                else
+                    markers.push_back({x, y, row.position});
+            }
             lastPosition = row.position;
         }
         flush();
+        p.setPen(kOlive);
+        p.drawLines(volumeBars);
+        for (int c = 0; c < kLineColours; ++c) {
+            p.setPen(lineColours[c]);
+            p.drawLines(lines[std::size_t(c)]);
+        }
 
         // The window's high and low in white, kept left of the label column.
         p.setPen(Qt::white);
@@ -344,6 +388,9 @@ void FlashChartRenderer::render(QImage& image)
         std::array<int, kTransactionColumns> widths{};
         for (int c = 0; c < kTransactionColumns; ++c) {
             widths[std::size_t(c)] = listMetrics.horizontalAdvance(captions[std::size_t(c)]);
+            // The time is wider than its caption in a proportional font.
+            if (c == 0)
+                widths[0] = std::max(widths[0], listMetrics.horizontalAdvance(QStringLiteral("00:00:00")));
             captionWidth += widths[std::size_t(c)];
         }
         const int share = std::max(0, (r.width() - 6 - captionWidth) / (kTransactionColumns - 1));

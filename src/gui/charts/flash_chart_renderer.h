@@ -5,11 +5,19 @@
 // transactions fall on it, the olive volume bars, the window's high and low
 // and the position markers of the simulation; the message list and the
 // transaction list, whose texts are made only for the rows on show.
+#include "core/charts/day_chart_layout.h"
 #include "gui/charts/chart_renderer.h"
+
+#include <QFont>
 
 namespace qdx {
 
 class C_TRANSACTION_LIST;
+
+// The lists' and header band's font: the chart font at a size in pixels
+// (the layout's font size), and its text sizes for the model's layout.
+QFont flashListFont(int pixelSize);
+ChartTextMetrics measureFlashText(int pixelSize);
 
 class FlashChartRenderer final : public ChartRenderer {
 public:

@@ -20,7 +20,7 @@ QByteArray transactionRequest(const STOCK_NAME& stock, int index, int count)
 } // namespace
 
 FlashChartPage::FlashChartPage(Region region, RequestSink& requests, QWidget* parent)
-    : QWidget(parent), region_(region), requests_(requests), chart_(measureChartText), renderer_(chart_)
+    : QWidget(parent), region_(region), requests_(requests), chart_(measureFlashText), renderer_(chart_)
 {
     setObjectName(QStringLiteral("FlashChartPage"));
     view_ = new ChartView(chart_, *this, this);
@@ -48,6 +48,8 @@ void FlashChartPage::setCurrentStock(const STOCK_NAME& stock)
 {
     stock_ = stock;
     hasStock_ = !stock.rawCodeBytes().isEmpty();
+    if (hasStock_ && windowTag_ >= 0)
+        chart_.setStrategy(loadDecisionSetup(appKey_, windowTag_, stock));
     chart_.reset(stock, stock.displayName(region_));
     lastLogged_ = -1;
     view_->update();
@@ -60,6 +62,12 @@ void FlashChartPage::setStrategy(const DECITION_SETUP& setup)
     chart_.setStrategy(setup);
     chart_.rerun();
     view_->update();
+}
+
+void FlashChartPage::setStrategyStore(const QString& appKey, int windowTag)
+{
+    appKey_ = appKey;
+    windowTag_ = windowTag;
 }
 
 void FlashChartPage::render(QImage& image)

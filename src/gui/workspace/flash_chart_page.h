@@ -27,6 +27,9 @@ public:
 
     // The strategy block the simulation follows; the chart runs it again.
     void setStrategy(const DECITION_SETUP& setup);
+    // Where the window keeps its blocks: each new instrument's block is read
+    // from there (the creation values when none is stored).
+    void setStrategyStore(const QString& appKey, int windowTag);
 
     C_TRANSACTION_LIST& chart() { return chart_; }
     ChartView& view() { return *view_; }
@@ -49,6 +52,8 @@ private:
     STOCK_NAME stock_;
     bool hasStock_ = false;
     int lastLogged_ = -1;
+    QString appKey_;
+    int windowTag_ = -1;
 };
 
 } // namespace qdx
