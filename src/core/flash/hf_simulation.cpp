@@ -83,8 +83,23 @@ QString HfSimulator::signedValue(double value) const
     return QString::asprintf("%+.*f", clampDecimals(instrument_.decimals), value == 0 ? 0.0 : value);
 }
 
+void HfSimulator::prepare()
+{
+    words_.longOpen = textFor("多開", "多开");
+    words_.shortOpen = textFor("空開", "空开");
+    words_.longClose = textFor("多平 ", "多平 ");
+    words_.shortClose = textFor("空平 ", "空平 ");
+    words_.forcedClose = textFor("強平清倉", "强平清仓");
+    words_.longCloseTag = textFor("多平", "多平");
+    words_.shortCloseTag = textFor("空平", "空平");
+    words_.cue = textFor("自動下單，", "自动下单，");
+    lossAmount_ = stopAmount(setup_.stopLoss);
+    profitAmount_ = stopAmount(setup_.stopProfit);
+}
+
 void HfSimulator::run(std::span<TRANSACTION_ROW> rows)
 {
+    prepare();
     state_ = State{};
     messages_.clear();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
@@ -94,6 +109,7 @@ void HfSimulator::run(std::span<TRANSACTION_ROW> rows)
 
 QList<QString> HfSimulator::step(std::span<TRANSACTION_ROW> rows, int from, int to)
 {
+    prepare();
     QList<QString> cues;
     to = std::min(to, static_cast<int>(rows.size()));
     for (int i = std::max(from, 0); i < to; ++i)
@@ -107,7 +123,7 @@ void HfSimulator::addMessage(int transaction, const QString& text, bool opening,
 {
     messages_.append(HfMessage{transaction, text, opening, result});
     if (cues && setup_.cueOn)
-        cues->append(textFor("自動下單，", "自动下单，") + instrument_.name + u' ' + text);
+        cues->append(words_.cue + instrument_.name + u' ' + text);
 }
 
 void HfSimulator::process(std::span<TRANSACTION_ROW> rows, int i, QList<QString>* cues)
@@ -198,14 +214,10 @@ void HfSimulator::process(std::span<TRANSACTION_ROW> rows, int i, QList<QString>
         const double result = rounded(row.position == FlashPosition::Long ? price - row.entry : row.entry - price);
         const auto& sp = setup_.stopProfit;
         const auto& sl = setup_.stopLoss;
-        if (sp.enabled && result > 0) {
-            if (const auto amount = stopAmount(sp); amount && std::abs(*amount) <= result)
-                profitStop = true;
-        }
-        if (sl.enabled && result < 0) {
-            if (const auto amount = stopAmount(sl); amount && std::abs(*amount) <= std::abs(result))
-                lossStop = true;
-        }
+        if (sp.enabled && result > 0 && profitAmount_ && std::abs(*profitAmount_) <= result)
+            profitStop = true;
+        if (sl.enabled && result < 0 && lossAmount_ && std::abs(*lossAmount_) <= std::abs(result))
+            lossStop = true;
     }
     const bool stopped = profitStop || lossStop;
 
@@ -230,13 +242,13 @@ void HfSimulator::process(std::span<TRANSACTION_ROW> rows, int i, QList<QString>
                 result = rounded(towardsLong ? row.entry - price : price - row.entry);
                 s.realized += result;
                 row.signal = towardsLong ? FlashSignal::ShortClose : FlashSignal::LongClose;
-                closeText = (towardsLong ? textFor("空平 ", "空平 ") : textFor("多平 ", "多平 ")) + signedValue(result);
+                closeText = (towardsLong ? words_.shortClose : words_.longClose) + signedValue(result);
             }
             if (reopen) {
                 if (!closeText.isEmpty())
                     addMessage(i, closeText, false, result, cues);
                 row.signal = towardsLong ? FlashSignal::LongOpen : FlashSignal::ShortOpen;
-                addMessage(i, (towardsLong ? textFor("多開", "多开") : textFor("空開", "空开")) + priceText(price),
+                addMessage(i, (towardsLong ? words_.longOpen : words_.shortOpen) + priceText(price),
                            true, 0, cues);
                 row.entry = price;
                 row.position = towardsLong ? FlashPosition::Long : FlashPosition::Short;
@@ -278,8 +290,8 @@ void HfSimulator::process(std::span<TRANSACTION_ROW> rows, int i, QList<QString>
             const double result = rounded(wasLong ? price - row.entry : row.entry - price);
             s.realized += result;
             addMessage(i,
-                       textFor("強平清倉", "强平清仓") + priceText(price) + u'('
-                           + (wasLong ? textFor("多平", "多平") : textFor("空平", "空平")) + signedValue(result) + u')',
+                       words_.forcedClose + priceText(price) + u'(' + (wasLong ? words_.longCloseTag : words_.shortCloseTag)
+                           + signedValue(result) + u')',
                        false, result, cues);
             row.signal = FlashSignal::ForcedClose;
             row.entry = 0;

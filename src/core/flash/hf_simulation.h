@@ -104,6 +104,9 @@ private:
         int last = -1;            // last transaction processed
     };
 
+    // Reads what every transaction needs from the block and the script once
+    // per run or step, not once per transaction.
+    void prepare();
     void process(std::span<TRANSACTION_ROW> rows, int i, QList<QString>* cues);
     void addMessage(int transaction, const QString& text, bool opening, double result, QList<QString>* cues);
     void summarise(std::span<const TRANSACTION_ROW> rows);
@@ -115,6 +118,10 @@ private:
     HfInstrument instrument_;
     int sessionEnd_ = 0;
     State state_;
+    struct Words {
+        QString longOpen, shortOpen, longClose, shortClose, forcedClose, longCloseTag, shortCloseTag, cue;
+    } words_;
+    std::optional<double> lossAmount_, profitAmount_;
     QList<HfMessage> messages_;
     HfSummary summary_;
 };
