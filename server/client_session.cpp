@@ -4,6 +4,7 @@
 #include "core/link/protocol_numbers.h"
 #include "core/link/reply_frame.h"
 #include "core/link/reply_payload.h"
+#include "stock_message_replies.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,8 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
             FeedOptions{options_.dayForm, options_.dayHistory, options_.secondMinutePeriod,
                         options_.newDay == NewDayForm::Shift
                             || (options_.newDay == NewDayForm::Alternate && id % 2 == 0)}),
-      ticks_(*environment.market, *environment.universe)
+      ticks_(*environment.market, *environment.universe),
+      transactions_(*environment.market, *environment.universe)
 {
     socket_->setParent(this);
     socket_->setReadBufferSize(kReadChunk);
@@ -193,6 +195,7 @@ void ClientSession::handle(const Request& request)
     case toByte(RequestCommand::MinuteChart):
     case toByte(RequestCommand::EarlierDayBars):
     case toByte(RequestCommand::ClearContent):
+    case toByte(RequestCommand::FlashChart):
         handleMarketRequest(request);
         break;
     case toByte(RequestCommand::TickChart):
@@ -241,6 +244,11 @@ void ClientSession::handleListRequest(const Request& request)
         if (const auto realTime = selectionIsRealTime(text))
             sendReply(toByte(ReplyType::SelectedStocks), lists.selectedStocks(*realTime));
         break;
+    case toByte(RequestCommand::StockMessages):
+        if (const auto card = stockMessagePayload(*environment_.market, *environment_.universe, text,
+                                                  environment_.clock->now()))
+            sendReply(toByte(ReplyType::StockMessages), *card);
+        break;
     default:
         break;
     }
@@ -260,7 +268,7 @@ void ClientSession::handleMarketRequest(const Request& request)
         quotes_->clearContent(request.payload);
         logFeed(feed_.clearContent(request.payload));
         ticks_.clearContent(request.payload);
-        if (!feed_.hasSubscriptions() && !ticks_.hasSubscriptions())
+        if (!feed_.hasSubscriptions() && !ticks_.hasSubscriptions() && !transactions_.hasSubscriptions())
             marketTimer_.stop();
         return;
     }
@@ -272,12 +280,14 @@ void ClientSession::handleMarketRequest(const Request& request)
         answer = feed_.dayRequest(request.payload, now);
     else if (request.command == toByte(RequestCommand::MinuteChart))
         answer = feed_.minuteRequest(request.payload, now);
+    else if (request.command == toByte(RequestCommand::FlashChart))
+        answer = transactions_.request(request.payload, now);
     else
         answer = feed_.historyRequest(request.payload, now);
     logFeed(answer);
     for (const FeedReply& reply : answer.replies)
         sendReply(reply.type, reply.payload);
-    if (feed_.hasSubscriptions() && !marketTimer_.isActive())
+    if ((feed_.hasSubscriptions() || transactions_.hasSubscriptions()) && !marketTimer_.isActive())
         marketTimer_.start();
 }
 
@@ -293,6 +303,8 @@ void ClientSession::pushMarket()
     for (const FeedReply& reply : feed_.poll(environment_.clock->now()))
         sendReply(reply.type, reply.payload);
     for (const FeedReply& reply : ticks_.poll(environment_.clock->now()))
+        sendReply(reply.type, reply.payload);
+    for (const FeedReply& reply : transactions_.poll(environment_.clock->now()))
         sendReply(reply.type, reply.payload);
 }
 

@@ -16,6 +16,7 @@
 #include "simulated_clock.h"
 #include "stock_table_replies.h"
 #include "tick_feed.h"
+#include "transaction_feed.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -85,6 +86,7 @@ private:
     TickFeed ticks_;               // tick charts, large and small
     QTimer marketTimer_;           // live tails while a window looks at a series
     QuoteStream* quotes_;          // snapshots and updates of the quote boards
+    TransactionFeed transactions_; // the flash charts' transactions and their live appends
     bool loginAnswered_ = false;   // an accepted login was answered
     bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection

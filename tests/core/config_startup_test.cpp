@@ -89,6 +89,20 @@ TEST(CommandLine, MinuteChartAndPeriod)
     }
 }
 
+TEST(CommandLine, FlashChartAndStockMessages)
+{
+    AppConfig config = freshConfig();
+    const StartOptions options
+        = applyCommandLine(config, {"--flash-chart", "TXF", "--stock-messages", "2330", "--flash-chart"});
+    // The last one wins, and an option without its value leaves it empty.
+    EXPECT_TRUE(options.flashChartCode.isEmpty());
+    EXPECT_EQ(options.stockMessagesCode, "2330");
+    EXPECT_EQ(applyCommandLine(config, {"--flash-chart", "600000"}).flashChartCode, "600000");
+    // A code is never read as an option: "--flash-chart -h" does not ask for help.
+    EXPECT_FALSE(informationText({"--flash-chart", "-h"}, "1").has_value());
+    EXPECT_FALSE(informationText({"--stock-messages", "--version"}, "1").has_value());
+}
+
 TEST(CommandLine, FixedServerRejectsBadAddresses)
 {
     struct Case {

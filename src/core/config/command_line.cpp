@@ -30,6 +30,8 @@ const char kHelpText[] =
     "  --quote-board LIST    open a quote board of watch list LIST (1-10) or of ALL\n"
     "                        instruments once the instruments are in\n"
     "  --tick-chart CODE     open the tick chart of CODE once the instruments are in\n"
+    "  --flash-chart CODE    open the flash chart of CODE once the instruments are in\n"
+    "  --stock-messages CODE open the message card of CODE once the instruments are in\n"
     "  -h, --help            show this help and exit\n"
     "  -v, --version         show the version and exit\n"
     "\n"
@@ -49,7 +51,8 @@ std::optional<QString> informationText(const QStringList& arguments, const QStri
             || arg == QLatin1String("--quit-after") || arg == QLatin1String("--day-chart")
             || arg == QLatin1String("--minute-chart") || arg == QLatin1String("--minute-period")
             || arg == QLatin1String("--quote-board")
-            || arg == QLatin1String("--tick-chart")) {
+            || arg == QLatin1String("--tick-chart") || arg == QLatin1String("--flash-chart")
+            || arg == QLatin1String("--stock-messages")) {
             ++i;
             continue;
         }
@@ -139,6 +142,10 @@ StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments)
             options.quoteBoardList = nextValue().value_or(QString());
         } else if (arg == QLatin1String("--tick-chart")) {
             options.tickChartCode = nextValue().value_or(QString());
+        } else if (arg == QLatin1String("--flash-chart")) {
+            options.flashChartCode = nextValue().value_or(QString());
+        } else if (arg == QLatin1String("--stock-messages")) {
+            options.stockMessagesCode = nextValue().value_or(QString());
         } else {
             options.unknown << arg;
         }

@@ -21,6 +21,8 @@ struct StartOptions {
     int minutePeriod = 0;             // --minute-period N (1..60): the first minute page's period; 0: its default
     QString quoteBoardList;           // --quote-board LIST: watch list 1-10 or ALL, once the table is in
     QString tickChartCode;            // --tick-chart CODE: open its tick chart once the table is in
+    QString flashChartCode;           // --flash-chart CODE: open its flash chart once the table is in
+    QString stockMessagesCode;        // --stock-messages CODE: open its message card once the table is in
     QStringList unknown;              // arguments that meant nothing; reported, not fatal
 };
 

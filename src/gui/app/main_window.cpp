@@ -28,8 +28,10 @@
 #include "gui/web/null_web_pane.h"
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
+#include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/quote_board_page.h"
+#include "gui/workspace/stock_message_card.h"
 #include "core/quotes/quote_board_list.h"
 #include "core/quotes/quote_column_setting.h"
 #include "gui/workspace/tick_chart_page.h"
@@ -198,6 +200,12 @@ void TFormMainAP::buildMenus()
                         [this](const QByteArray& code) { openMinuteChart(code); });
         addCodeMenuItem(windows, textFor("開啟分時圖...", "开启分时图..."), "MenuItemOpenTickChart", "TickChartCodeDialog", textFor("分時圖", "分时图"),
                         [this](const QByteArray& code) { openTickChart(code); });
+        addCodeMenuItem(windows, textFor("開啟閃電圖...", "开启闪电图..."), "MenuItemOpenFlashChart", "FlashChartCodeDialog", textFor("閃電圖", "闪电图"),
+                        [this](const QByteArray& code) { openFlashChart(code); });
+        // The futures-and-spot edition asks for no stock messages.
+        addCodeMenuItem(windows, textFor("開啟個股訊息...", "开启个股讯息..."), "MenuItemOpenStockMessages", "StockMessagesCodeDialog", textFor("個股訊息", "个股讯息"),
+                        [this](const QByteArray& code) { openStockMessages(code); })
+            ->setEnabled(!config_.futuresSpot());
     }
     // A quote board of a watch list or of every instrument.
     if (QMenu* windows = menus.value(MenuId::Windows)) {
@@ -693,6 +701,10 @@ void TFormMainAP::setStockTableLoaded(bool loaded, int stockCount)
         openQuoteBoard(options_.quoteBoardList);
     if (!options_.tickChartCode.isEmpty())
         openTickChart(options_.tickChartCode.toLatin1());
+    if (!options_.flashChartCode.isEmpty())
+        openFlashChart(options_.flashChartCode.toLatin1());
+    if (!options_.stockMessagesCode.isEmpty())
+        openStockMessages(options_.stockMessagesCode.toLatin1());
 }
 
 TFormClient* TFormMainAP::openQuoteBoard(const QString& list)
@@ -740,7 +752,7 @@ const STOCK_NAME* typedStock(const StockTable& table, const QByteArray& code)
 
 } // namespace
 
-void TFormMainAP::addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName,
+QAction* TFormMainAP::addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName,
                                   const char* dialogName, const QString& title,
                                   const std::function<void(const QByteArray&)>& open)
 {
@@ -754,6 +766,7 @@ void TFormMainAP::addCodeMenuItem(QMenu* menu, const QString& caption, const cha
         if (prompter_.runModal(dialog) == QDialog::Accepted)
             open(dialog.textValue().trimmed().toLatin1());
     });
+    return action;
 }
 
 std::optional<TFormMainAP::ChartTarget>
@@ -833,6 +846,43 @@ TFormClient* TFormMainAP::openTickChart(const QByteArray& code)
     auto* page = new TickChartPage(false, config_.region, &table, client->requests(), client->tag(), clock_);
     page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
     client->showTickChart(page);
+    client->showStock(*stock);
+    return client;
+}
+
+TFormClient* TFormMainAP::openFlashChart(const QByteArray& code)
+{
+    const std::optional<ChartTarget> target =
+        chartTarget(code, [](const TFormClient* open) { return open->flashChart() != nullptr; });
+    if (!target)
+        return nullptr;
+    const STOCK_NAME* stock = target->stock;
+    TFormClient* client = target->client;
+    auto* page = new FlashChartPage(config_.region, client->requests());
+    page->renderer().setColourByPosition(config_.futuresSpot());
+    page->setStrategyStore(config_.appKey(), client->tag());
+    connect(page, &FlashChartPage::tradeCue, this, [this](const QString& cue) {
+        popup_->addLine(cue);
+        popup_->showPopup();
+    });
+    client->showFlashChart(page);
+    client->showStock(*stock);
+    return client;
+}
+
+TFormClient* TFormMainAP::openStockMessages(const QByteArray& code)
+{
+    const std::optional<ChartTarget> target =
+        chartTarget(code, [](const TFormClient* open) { return open->stockMessages() != nullptr; });
+    if (!target)
+        return nullptr;
+    const StockTable& table = session_->stockTable();
+    const STOCK_NAME* stock = target->stock;
+    TFormClient* client = target->client;
+    auto* page = new StockMessageCardPage(config_.region, &table, client->requests());
+    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
+    page->setFuturesSpot(config_.futuresSpot());
+    client->showStockMessages(page);
     client->showStock(*stock);
     return client;
 }

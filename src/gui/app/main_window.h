@@ -101,6 +101,10 @@ public:
     TFormClient* openQuoteBoard(const QString& list);
     // The same for the tick chart.
     TFormClient* openTickChart(const QByteArray& code);
+    // The flash chart (tick page) or the stock message card (messages page)
+    // of a typed code, in a workspace window that does not show one yet.
+    TFormClient* openFlashChart(const QByteArray& code);
+    TFormClient* openStockMessages(const QByteArray& code);
     QList<TFormClient*> workspaceWindows() const;
     void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }
@@ -128,7 +132,7 @@ private:
     std::optional<ChartTarget> chartTarget(const QByteArray& code,
                                            const std::function<bool(const TFormClient*)>& hasPage);
     // A Windows menu item that asks for an instrument code and opens it.
-    void addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
+    QAction* addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
                          const QString& title, const std::function<void(const QByteArray&)>& open);
     void buildMenuHandlers();
     void buildMenus();

@@ -2,8 +2,10 @@
 
 #include "core/text/text_mode.h"
 #include "gui/workspace/day_chart_page.h"
+#include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/quote_board_page.h"
+#include "gui/workspace/stock_message_card.h"
 #include "gui/workspace/tick_chart_page.h"
 #include "gui/workspace/workspace_page.h"
 
@@ -111,12 +113,40 @@ MinuteChartPage* TFormClient::minuteChart(FunctionPage page) const
     return page == FunctionPage::SecondMinute ? secondMinute_ : nullptr;
 }
 
+void TFormClient::showFlashChart(FlashChartPage* page)
+{
+    if (!page || flashChart_)
+        return;
+    flashChart_ = page;
+    stack_->addWidget(page);
+    setPage(PageComponent::FlashChart, page);
+    activate(FunctionPage::Tick, page);
+    if (hasStock_)
+        page->setCurrentStock(stock_);
+}
+
+void TFormClient::showStockMessages(StockMessageCardPage* page)
+{
+    if (!page || stockMessages_)
+        return;
+    stockMessages_ = page;
+    stack_->addWidget(page);
+    setPage(PageComponent::StockMessages, page);
+    activate(FunctionPage::Messages, page);
+    if (hasStock_)
+        page->setCurrentStock(stock_);
+}
+
 bool TFormClient::showPage(FunctionPage page)
 {
-    QWidget* widget = page == FunctionPage::Day     ? static_cast<QWidget*>(dayChart_)
-                      : page == FunctionPage::Quote ? static_cast<QWidget*>(quoteBoard_)
-                      : page == FunctionPage::Tick  ? static_cast<QWidget*>(tickChart_)
-                                                    : minuteChart(page);
+    // The tick page shows the tick chart, or the flash chart alone until
+    // the two share it.
+    QWidget* tickPage = tickChart_ ? static_cast<QWidget*>(tickChart_) : static_cast<QWidget*>(flashChart_);
+    QWidget* widget = page == FunctionPage::Day        ? static_cast<QWidget*>(dayChart_)
+                      : page == FunctionPage::Quote    ? static_cast<QWidget*>(quoteBoard_)
+                      : page == FunctionPage::Tick     ? tickPage
+                      : page == FunctionPage::Messages ? static_cast<QWidget*>(stockMessages_)
+                                                       : minuteChart(page);
     if (!widget)
         return false;
     const bool reentering = activePage() != page;
@@ -129,6 +159,9 @@ bool TFormClient::showPage(FunctionPage page)
         quoteBoard_->askAgain();
     if (reentering && page == FunctionPage::Tick && tickChart_ && hasStock_)
         tickChart_->setCurrentStock(stock_);
+    // The card is emptied and asked for again whenever its page is entered.
+    if (reentering && page == FunctionPage::Messages && stockMessages_ && hasStock_)
+        stockMessages_->setCurrentStock(stock_);
     return true;
 }
 

@@ -22,9 +22,11 @@ class QStackedWidget;
 namespace qdx {
 
 class DayChartPage;
+class FlashChartPage;
 class MinuteChartPage;
 class QuoteBoardPage;
 class TickChartPage;
+class StockMessageCardPage;
 class WorkspacePage;
 
 class TFormClient : public QWidget {
@@ -65,6 +67,12 @@ public:
     // The same for the tick chart page: the tick page becomes active.
     void showTickChart(TickChartPage* page);
     TickChartPage* tickChart() const { return tickChart_; }
+    // The flash chart of the tick page and the stock message card of the
+    // messages page, the same way.
+    void showFlashChart(FlashChartPage* page);
+    FlashChartPage* flashChart() const { return flashChart_; }
+    void showStockMessages(StockMessageCardPage* page);
+    StockMessageCardPage* stockMessages() const { return stockMessages_; }
 
     // Makes a page the window's active one and shows it, when the window
     // holds it: the router then feeds it, and entering it asks for its data.
@@ -122,6 +130,8 @@ private:
     MinuteChartPage* secondMinute_ = nullptr;
     QuoteBoardPage* quoteBoard_ = nullptr;
     TickChartPage* tickChart_ = nullptr;
+    FlashChartPage* flashChart_ = nullptr;
+    StockMessageCardPage* stockMessages_ = nullptr;
 };
 
 // Hands one data message from the link to every workspace window; each keeps

@@ -1,0 +1,227 @@
+#include "transaction_feed.h"
+
+#include "core/link/protocol_numbers.h"
+#include "request_log.h"
+#include "trading_calendar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qdx {
+
+namespace {
+
+constexpr int kMaxTag = 255;
+constexpr int kPerMinute = 4;
+// Seconds into a minute at which its four transactions trade.
+constexpr int kOffsets[kPerMinute] = {5, 20, 35, 55};
+// Subscriptions kept per session: one flash chart per window.
+constexpr size_t kMaxSubscriptions = 8;
+
+std::vector<QByteArrayView> fields(QByteArrayView text)
+{
+    std::vector<QByteArrayView> out;
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf(';');
+        out.push_back(end < 0 ? text : text.first(end));
+        if (end < 0)
+            break;
+        text = text.sliced(end + 1);
+    }
+    return out;
+}
+
+std::optional<int> integer(QByteArrayView text, int low, int high)
+{
+    bool ok = false;
+    const int value = QByteArray(text.data(), text.size()).toInt(&ok, 10);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// A small deterministic mix of a minute's time and its position in it.
+quint32 mix(qint64 time, int k)
+{
+    quint32 h = static_cast<quint32>(time) * 2654435761u ^ static_cast<quint32>(k) * 40503u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return h;
+}
+
+} // namespace
+
+TransactionDay transactionDayOf(MarketSimulator& market, const Instrument& instrument, SimSeconds now,
+                                std::optional<qint64> knownReference)
+{
+    TransactionDay day;
+    const TradingCalendar calendar(marketHoursFor(instrument, market.taiwan()));
+    const auto sessions = calendar.sessions();
+    day.sessionEnd = sessions.empty() ? 0 : sessions.back().close;
+    const MarketMinuteSeries series = market.minuteSeries(instrument, 1, now, calendar.minutesPerDay() + 2);
+    day.decimals = series.decimals;
+    const double scale = std::pow(10.0, series.decimals);
+    const auto units = [scale](double price) { return static_cast<qint64>(std::llround(price * scale)); };
+    // Complete minutes of the latest day: not the forecast bar, not a forming one.
+    std::size_t n = series.bars.empty() ? 0 : series.bars.size() - 1;
+    if (series.latestForming && n > 0)
+        --n;
+    if (n == 0)
+        return day;
+    const qint64 latestDay = (series.bars[n - 1].time - 60) / kSecondsPerDay;
+    std::size_t first = n;
+    while (first > 0 && (series.bars[first - 1].time - 60) / kSecondsPerDay == latestDay)
+        --first;
+    if (knownReference) {
+        day.reference = *knownReference;
+    } else {
+        // The close before the latest day: the day bar before the one of that day.
+        const MarketDaySeries days = market.daySeries(instrument, now);
+        day.reference = units(series.bars[first].open);
+        for (std::size_t i = days.bars.size(); i-- > 1;) {
+            if (days.bars[i].time != 0 && days.bars[i].time / kSecondsPerDay == latestDay) {
+                day.reference = units(days.bars[i - 1].close);
+                break;
+            }
+        }
+    }
+    day.transactions.reserve((n - first) * kPerMinute);
+    for (std::size_t b = first; b < n; ++b) {
+        const MinuteBar& bar = series.bars[b];
+        const bool rising = bar.close >= bar.open;
+        const double path[kPerMinute] = {bar.open, rising ? bar.low : bar.high, rising ? bar.high : bar.low,
+                                          bar.close};
+        for (int k = 0; k < kPerMinute; ++k) {
+            const quint32 h = mix(bar.time, k);
+            SimTransaction t;
+            t.time = bar.time - 60 + kOffsets[k];
+            t.price = units(path[k]);
+            // Buyer- or seller-initiated: the trade meets the ask or the bid.
+            const bool atAsk = (h & 1) != 0;
+            t.bid = atAsk ? t.price - 1 : t.price;
+            t.ask = atAsk ? t.price : t.price + 1;
+            t.volume = 1 + static_cast<qint64>((h >> 8) % 50);
+            day.transactions.push_back(t);
+        }
+    }
+    return day;
+}
+
+QByteArray transactionReply(uint8_t subKind, const Instrument& instrument, const TransactionDay& day, int start,
+                            int count)
+{
+    const auto& all = day.transactions;
+    start = std::clamp(start, 0, static_cast<int>(all.size()));
+    count = std::clamp(count, 0, static_cast<int>(all.size()) - start);
+    qint64 base = day.reference;
+    if (subKind == 2 && start > 0)
+        base = all[std::size_t(start - 1)].price;
+    qint64 cumulative = 0;
+    for (int i = 0; i < start; ++i)
+        cumulative += all[std::size_t(i)].volume;
+    const qint64 baseTime = count > 0 ? all[std::size_t(start)].time : 0;
+    QByteArray out(1, static_cast<char>(subKind));
+    out += QByteArray::number(instrument.kind) + ',' + instrument.rawCode + ',' + QByteArray::number(day.decimals)
+           + ',' + QByteArray::number(base) + ',' + QByteArray::number(start) + ',' + QByteArray::number(count) + ','
+           + QByteArray::number(baseTime) + ',' + QByteArray::number(cumulative) + ','
+           + QByteArray::number(day.sessionEnd) + ';';
+    qint64 time = baseTime;
+    for (int i = start; i < start + count; ++i) {
+        const SimTransaction& t = all[std::size_t(i)];
+        out += 'T' + QByteArray::number(t.time - time) + ",P" + QByteArray::number(t.price - base) + ",B"
+               + QByteArray::number(t.bid - t.price) + ",A" + QByteArray::number(t.ask - t.price) + ",V"
+               + QByteArray::number(t.volume);
+        if (i == start && subKind == 1 && day.reference > 0) {
+            // The day's limits, ten percent either side of the previous close.
+            out += ",U" + QByteArray::number(day.reference + day.reference / 10 - t.price) + ",D"
+                   + QByteArray::number(day.reference - day.reference / 10 - t.price);
+        }
+        out += ';';
+        time = t.time;
+        base = t.price;
+    }
+    return out;
+}
+
+TransactionFeed::TransactionFeed(MarketSimulator& market, const InstrumentUniverse& universe)
+    : market_(market), universe_(universe)
+{
+}
+
+FeedAnswer TransactionFeed::request(QByteArrayView text, SimSeconds now)
+{
+    const std::vector<QByteArrayView> parts = fields(text);
+    const auto bad = [&] {
+        return FeedAnswer{{}, "UNKNOWN", "41 " + escapeLogText(text)};
+    };
+    if (parts.size() < 6)
+        return bad();
+    const auto tag = integer(parts[0], 0, kMaxTag);
+    const auto kind = integer(parts[2], 0, 0xFFFF);
+    const auto index = integer(parts[4], -1, 10'000'000);
+    const auto count = integer(parts[5], 0, 100'000);
+    const Instrument* instrument = nullptr;
+    for (const Instrument& candidate : universe_.instruments()) {
+        if (kind && candidate.kind == *kind && candidate.rawCode == parts[3]) {
+            instrument = &candidate;
+            break;
+        }
+    }
+    if (!tag || !kind || !index || !count || !instrument)
+        return bad();
+    const TransactionDay day = transactionDayOf(market_, *instrument, now);
+    const int total = static_cast<int>(day.transactions.size());
+    FeedAnswer answer;
+    answer.logWord = "FLASH";
+    if (*index < 0) {
+        const int start = std::max(0, total - *count);
+        answer.replies.push_back({toByte(ReplyType::Transactions), transactionReply(1, *instrument, day, start, total - start)});
+        auto it = std::find_if(subscriptions_.begin(), subscriptions_.end(),
+                               [&](const Subscription& s) { return s.tag == *tag; });
+        if (it == subscriptions_.end()) {
+            if (subscriptions_.size() >= kMaxSubscriptions)
+                subscriptions_.erase(subscriptions_.begin());
+            subscriptions_.push_back({});
+            it = subscriptions_.end() - 1;
+        }
+        *it = Subscription{*tag, instrument, total > 0 ? day.transactions.front().time : 0, day.reference, total};
+        answer.logText = instrument->rawCode + " tag=" + QByteArray::number(*tag) + " full="
+                         + QByteArray::number(total - start) + " of " + QByteArray::number(total);
+    } else {
+        const int start = std::min(*index, total);
+        const int n = std::min(*count, total - start);
+        answer.replies.push_back({toByte(ReplyType::Transactions), transactionReply(3, *instrument, day, start, n)});
+        answer.logText = instrument->rawCode + " tag=" + QByteArray::number(*tag) + " page="
+                         + QByteArray::number(start) + '+' + QByteArray::number(n);
+    }
+    return answer;
+}
+
+std::vector<FeedReply> TransactionFeed::poll(SimSeconds now)
+{
+    std::vector<FeedReply> replies;
+    for (Subscription& s : subscriptions_) {
+        TransactionDay day = transactionDayOf(market_, *s.instrument, now, s.reference);
+        qint64 first = day.transactions.empty() ? 0 : day.transactions.front().time;
+        if (first != s.firstTime) {
+            day = transactionDayOf(market_, *s.instrument, now);
+            first = day.transactions.empty() ? 0 : day.transactions.front().time;
+        }
+        const int total = static_cast<int>(day.transactions.size());
+        if (first != s.firstTime) {
+            // A new trading day: the terminal starts over with its latest page.
+            const int start = std::max(0, total - 500);
+            replies.push_back({toByte(ReplyType::Transactions), transactionReply(1, *s.instrument, day, start, total - start)});
+            s.firstTime = first;
+            s.reference = day.reference;
+            s.sent = total;
+        } else if (total > s.sent) {
+            replies.push_back({toByte(ReplyType::Transactions), transactionReply(2, *s.instrument, day, s.sent, total - s.sent)});
+            s.sent = total;
+        }
+    }
+    return replies;
+}
+
+} // namespace qdx
