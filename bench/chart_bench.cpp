@@ -2,6 +2,7 @@
 // with 80, 5,000 and 50,000 bars and five sub-pane slots, against a bare
 // fill of an image of the same size; a cursor move with the hover panel; and
 // a pulse step, which must not paint the base picture again.
+#include "offscreen_app.h"
 #include "core/charts/day_chart_model.h"
 #include "core/charts/minute_chart_interaction.h"
 #include "gui/charts/chart_fonts.h"
@@ -9,7 +10,6 @@
 #include "gui/charts/minute_chart_renderer.h"
 #include "gui/paint/bgr_qcolor.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -21,20 +21,6 @@ using namespace qdx;
 namespace {
 
 const QSize kSize(1920, 1080);
-
-// Fonts and painting need a GUI application; one offscreen instance serves
-// every benchmark. It is never destroyed: tearing it down among the static
-// destructors at exit would outlive the platform plugin it uses.
-void ensureApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "qdx_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 // A random-walk day series with every line and pane value filled and a
 // signal every 37 days.
@@ -74,7 +60,7 @@ void fillSeries(DaySeries& series, int days)
 struct Bench {
     explicit Bench(int days) : chart(Region::China, clock, measureChartText), renderer(chart)
     {
-        ensureApplication();
+        bench::ensureGuiApplication();
         DayChartSwitches switches;
         switches.combine(2);   // trend and energy: five slots
         switches.priceLine = true;
@@ -185,7 +171,7 @@ BENCHMARK(BM_DayChartPulse)->Unit(benchmark::kMillisecond);
 // the base picture with every sub-pane on (trend, four energies, inventory).
 void BM_MinuteChartFullRedraw(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureGuiApplication();
     const int count = int(state.range(0));
     MinuteChartInteraction chart(1, Region::China, measureMinuteChartText);
     MinuteChartSwitches& switches = chart.model().switches;

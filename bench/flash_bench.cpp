@@ -2,12 +2,12 @@
 // and a full redraw at 1920 x 1080 at density 1 (100 transactions per pixel
 // column: all 100,000 in the window when the chart has the full width),
 // against the bare image fill of the chart benchmarks (BM_ImageFill1920x1080).
+#include "offscreen_app.h"
 #include "core/flash/flash_chart_model.h"
 #include "core/flash/hf_simulation.h"
 #include "gui/charts/chart_fonts.h"
 #include "gui/charts/flash_chart_renderer.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -19,17 +19,6 @@ using namespace qdx;
 namespace {
 
 constexpr int kTransactions = 100'000;
-
-void ensureGuiApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "qdx_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 STOCK_NAME benchStock()
 {
@@ -91,7 +80,7 @@ BENCHMARK(BM_FlashSimulation100k)->Unit(benchmark::kMillisecond);
 
 void BM_FlashChartRedraw100k(benchmark::State& state)
 {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     C_TRANSACTION_LIST chart(measureFlashText);
     chart.resize(QSize(1920, 1080));
     chart.setMode(int(state.range(0)));

@@ -3,11 +3,11 @@
 // image of the same size, a replace reply parsed into the slots, a merge of
 // one slot (which must not reallocate), and the 60 ms fading step with the
 // overlay it asks for.
+#include "offscreen_app.h"
 #include "core/charts/tick_chart_model.h"
 #include "core/market/stock_table.h"
 #include "gui/charts/tick_chart_renderer.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
@@ -19,17 +19,6 @@ using namespace qdx;
 namespace {
 
 constexpr int kSlots = 16'200;
-
-void ensureApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "qdx_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 const StockTable& table()
 {
@@ -77,7 +66,7 @@ QByteArray dayReply()
 struct Bench {
     Bench()
     {
-        ensureApplication();
+        bench::ensureGuiApplication();
         chart.resize(QSize(1920, 1080));
         chart.applyTicks(dayReply(), table());
     }

@@ -4,6 +4,7 @@
 
 #include "day_bar_payloads.h"
 #include "minute_bar_payloads.h"
+#include "request_fields.h"
 #include "request_log.h"
 
 #include <algorithm>
@@ -17,31 +18,6 @@ constexpr int kMaxTag = 255;
 // Subscriptions kept per session; the least recently asked for goes first.
 constexpr size_t kMaxDaySubscriptions = 16;
 constexpr size_t kMaxMinuteSubscriptions = 32;
-
-// The ';'-ended fields of a request text.
-std::vector<QByteArrayView> fields(QByteArrayView text)
-{
-    std::vector<QByteArrayView> out;
-    while (!text.isEmpty()) {
-        const qsizetype end = text.indexOf(';');
-        if (end < 0) {
-            out.push_back(text);
-            break;
-        }
-        out.push_back(text.first(end));
-        text = text.sliced(end + 1);
-    }
-    return out;
-}
-
-std::optional<int> integer(QByteArrayView text, int low, int high)
-{
-    bool ok = false;
-    const int value = QByteArray(text.data(), text.size()).toInt(&ok, 10);
-    if (!ok || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
 
 FeedAnswer unknown(int command, QByteArrayView text)
 {
@@ -89,15 +65,15 @@ const Instrument* MarketFeed::resolve(int kind, QByteArrayView rawCode) const
 
 FeedAnswer MarketFeed::dayRequest(QByteArrayView text, SimSeconds now)
 {
-    const std::vector<QByteArrayView> parts = fields(text);
-    const std::optional<int> tag = parts.size() >= 2 ? integer(parts[1], 0, kMaxTag) : std::nullopt;
+    const std::vector<QByteArrayView> parts = requestFields(text);
+    const std::optional<int> tag = parts.size() >= 2 ? requestInteger(parts[1], 0, kMaxTag) : std::nullopt;
     const Instrument* instrument = nullptr;
     if (tag) {
         const QByteArrayView first = parts[0];
         const qsizetype comma = first.indexOf(',');
         if (comma < 0) {
             instrument = resolve(first);
-        } else if (const auto kind = integer(first.first(comma), 0, 0xFFFF)) {
+        } else if (const auto kind = requestInteger(first.first(comma), 0, 0xFFFF)) {
             instrument = resolve(*kind, first.sliced(comma + 1));
         }
     }
@@ -154,8 +130,8 @@ std::vector<FeedReply> MarketFeed::dayLoad(DaySubscription& subscription, SimSec
 
 FeedAnswer MarketFeed::historyRequest(QByteArrayView text, SimSeconds now)
 {
-    const std::vector<QByteArrayView> parts = fields(text);
-    const std::optional<int> tag = parts.size() >= 2 && parts[0] == "1" ? integer(parts[1], 0, kMaxTag)
+    const std::vector<QByteArrayView> parts = requestFields(text);
+    const std::optional<int> tag = parts.size() >= 2 && parts[0] == "1" ? requestInteger(parts[1], 0, kMaxTag)
                                                                         : std::nullopt;
     if (!tag)
         return unknown(129, text);
@@ -184,10 +160,10 @@ FeedAnswer MarketFeed::historyRequest(QByteArrayView text, SimSeconds now)
 
 FeedAnswer MarketFeed::minuteRequest(QByteArrayView text, SimSeconds now)
 {
-    const std::vector<QByteArrayView> parts = fields(text);
+    const std::vector<QByteArrayView> parts = requestFields(text);
     const Instrument* instrument = parts.size() >= 3 ? resolve(parts[0]) : nullptr;
-    const std::optional<int> tag = parts.size() >= 3 ? integer(parts[1], 0, kMaxTag) : std::nullopt;
-    const std::optional<int> period = parts.size() >= 3 ? integer(parts[2], 1, 60) : std::nullopt;
+    const std::optional<int> tag = parts.size() >= 3 ? requestInteger(parts[1], 0, kMaxTag) : std::nullopt;
+    const std::optional<int> period = parts.size() >= 3 ? requestInteger(parts[2], 1, 60) : std::nullopt;
     if (instrument == nullptr || !tag || !period)
         return unknown(30, text);
 
@@ -228,8 +204,8 @@ std::vector<FeedReply> MarketFeed::minuteLoad(MinuteSubscription& subscription, 
 
 FeedAnswer MarketFeed::clearContent(QByteArrayView text)
 {
-    const std::vector<QByteArrayView> parts = fields(text);
-    const std::optional<int> tag = parts.size() >= 2 && parts[0] == "ClearContent" ? integer(parts[1], 0, kMaxTag)
+    const std::vector<QByteArrayView> parts = requestFields(text);
+    const std::optional<int> tag = parts.size() >= 2 && parts[0] == "ClearContent" ? requestInteger(parts[1], 0, kMaxTag)
                                                                                    : std::nullopt;
     if (!tag)
         return unknown(255, text);

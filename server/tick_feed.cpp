@@ -2,6 +2,7 @@
 
 #include "core/link/protocol_numbers.h"
 #include "core/ticks/tick_slot.h"
+#include "request_fields.h"
 #include "request_log.h"
 
 #include <algorithm>
@@ -15,30 +16,6 @@ constexpr int kMaxTag = 255;
 constexpr size_t kMaxSubscriptions = 16;
 // A chart more slots behind than this gets the whole day again.
 constexpr int kMaxMergesPerPoll = 20;
-
-std::vector<QByteArrayView> fields(QByteArrayView text)
-{
-    std::vector<QByteArrayView> out;
-    while (!text.isEmpty()) {
-        const qsizetype end = text.indexOf(';');
-        if (end < 0) {
-            out.push_back(text);
-            break;
-        }
-        out.push_back(text.first(end));
-        text = text.sliced(end + 1);
-    }
-    return out;
-}
-
-std::optional<int> integer(QByteArrayView text, int low, int high)
-{
-    bool ok = false;
-    const int value = QByteArray(text.data(), text.size()).toInt(&ok, 10);
-    if (!ok || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
 
 QByteArray price(qint64 units, const InstrumentProfile& profile)
 {
@@ -181,7 +158,7 @@ const Instrument* TickFeed::resolve(QByteArrayView text) const
         return nullptr;
     const qsizetype comma = text.indexOf(',');
     if (comma >= 0) {
-        const std::optional<int> kind = integer(text.first(comma), 0, 0xFFFF);
+        const std::optional<int> kind = requestInteger(text.first(comma), 0, 0xFFFF);
         const QByteArrayView raw = text.sliced(comma + 1);
         for (const Instrument& instrument : universe_.instruments())
             if (kind && instrument.kind == *kind && instrument.rawCode == raw)
@@ -242,8 +219,8 @@ void TickFeed::subscribe(Subscription subscription, SimSeconds now)
 
 FeedAnswer TickFeed::tickRequest(QByteArrayView text, SimSeconds now)
 {
-    const std::vector<QByteArrayView> parts = fields(text);
-    const std::optional<int> tag = parts.size() >= 2 ? integer(parts[1], 0, kMaxTag) : std::nullopt;
+    const std::vector<QByteArrayView> parts = requestFields(text);
+    const std::optional<int> tag = parts.size() >= 2 ? requestInteger(parts[1], 0, kMaxTag) : std::nullopt;
     const Instrument* instrument = tag ? resolve(parts[0]) : nullptr;
     if (!instrument)
         return FeedAnswer{{}, "UNKNOWN", "38 " + escapeLogText(text)};
@@ -258,8 +235,8 @@ FeedAnswer TickFeed::tickRequest(QByteArrayView text, SimSeconds now)
 
 FeedAnswer TickFeed::smallTickRequest(QByteArrayView text, SimSeconds now)
 {
-    const std::vector<QByteArrayView> parts = fields(text);
-    const std::optional<int> tag = !parts.empty() ? integer(parts[0], 0, kMaxTag) : std::nullopt;
+    const std::vector<QByteArrayView> parts = requestFields(text);
+    const std::optional<int> tag = !parts.empty() ? requestInteger(parts[0], 0, kMaxTag) : std::nullopt;
     const Instrument* instrument = tag && parts.size() >= 2 ? resolve(parts[1]) : nullptr;
     if (!instrument)
         return FeedAnswer{{}, "UNKNOWN", "40 " + escapeLogText(text)};
@@ -279,10 +256,10 @@ FeedAnswer TickFeed::smallTickRequest(QByteArrayView text, SimSeconds now)
 
 void TickFeed::clearContent(QByteArrayView text)
 {
-    const std::vector<QByteArrayView> parts = fields(text);
+    const std::vector<QByteArrayView> parts = requestFields(text);
     if (parts.size() < 2 || parts[0] != "ClearContent")
         return;
-    if (const std::optional<int> tag = integer(parts[1], 0, kMaxTag))
+    if (const std::optional<int> tag = requestInteger(parts[1], 0, kMaxTag))
         std::erase_if(subscriptions_, [&](const Subscription& s) { return s.tag == *tag; });
 }
 

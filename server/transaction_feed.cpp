@@ -1,6 +1,7 @@
 #include "transaction_feed.h"
 
 #include "core/link/protocol_numbers.h"
+#include "request_fields.h"
 #include "request_log.h"
 #include "trading_calendar.h"
 
@@ -17,28 +18,6 @@ constexpr int kPerMinute = 4;
 constexpr int kOffsets[kPerMinute] = {5, 20, 35, 55};
 // Subscriptions kept per session: one flash chart per window.
 constexpr size_t kMaxSubscriptions = 8;
-
-std::vector<QByteArrayView> fields(QByteArrayView text)
-{
-    std::vector<QByteArrayView> out;
-    while (!text.isEmpty()) {
-        const qsizetype end = text.indexOf(';');
-        out.push_back(end < 0 ? text : text.first(end));
-        if (end < 0)
-            break;
-        text = text.sliced(end + 1);
-    }
-    return out;
-}
-
-std::optional<int> integer(QByteArrayView text, int low, int high)
-{
-    bool ok = false;
-    const int value = QByteArray(text.data(), text.size()).toInt(&ok, 10);
-    if (!ok || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
 
 // A small deterministic mix of a minute's time and its position in it.
 quint32 mix(qint64 time, int k)
@@ -151,16 +130,16 @@ TransactionFeed::TransactionFeed(MarketSimulator& market, const InstrumentUniver
 
 FeedAnswer TransactionFeed::request(QByteArrayView text, SimSeconds now)
 {
-    const std::vector<QByteArrayView> parts = fields(text);
+    const std::vector<QByteArrayView> parts = requestFields(text);
     const auto bad = [&] {
         return FeedAnswer{{}, "UNKNOWN", "41 " + escapeLogText(text)};
     };
     if (parts.size() < 6)
         return bad();
-    const auto tag = integer(parts[0], 0, kMaxTag);
-    const auto kind = integer(parts[2], 0, 0xFFFF);
-    const auto index = integer(parts[4], -1, 10'000'000);
-    const auto count = integer(parts[5], 0, 100'000);
+    const auto tag = requestInteger(parts[0], 0, kMaxTag);
+    const auto kind = requestInteger(parts[2], 0, 0xFFFF);
+    const auto index = requestInteger(parts[4], -1, 10'000'000);
+    const auto count = requestInteger(parts[5], 0, 100'000);
     const Instrument* instrument = nullptr;
     for (const Instrument& candidate : universe_.instruments()) {
         if (kind && candidate.kind == *kind && candidate.rawCode == parts[3]) {
