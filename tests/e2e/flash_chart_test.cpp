@@ -4,7 +4,7 @@
 // transactions arrive; and it opens the stock message card of a code as its
 // edition shows it (a web page in the futures-spot edition, else the card).
 #include "demo_server_client.h"
-#include "terminal_profile.h"
+#include "terminal_process.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,46 +13,6 @@
 
 using namespace qdx::e2e;
 
-namespace {
-
-class Terminal {
-public:
-    Terminal(quint16 port, const QStringList& extra)
-    {
-        writeTerminalProfile(home);
-        process.setProcessEnvironment(terminalEnvironment(home));
-        process.setProgram(QStringLiteral(QDX_TERMINAL_PATH));
-        process.setArguments(QStringList{QStringLiteral("IP:127.0.0.1:%1").arg(port), "--account", "demo"} + extra);
-        QObject::connect(&process, &QProcess::readyReadStandardError,
-                         [this] { log += process.readAllStandardError(); });
-        process.start();
-    }
-    ~Terminal()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    // The first number of every line the pattern matches so far.
-    QList<int> counts(const QString& pattern) const
-    {
-        QList<int> out;
-        auto it = QRegularExpression(pattern).globalMatch(QString::fromUtf8(log));
-        while (it.hasNext())
-            out << it.next().captured(1).toInt();
-        return out;
-    }
-
-    QTemporaryDir home;
-    QProcess process;
-    QByteArray log;
-};
-
-} // namespace
 
 class FlashChartEndToEndTest : public QObject {
     Q_OBJECT
@@ -64,18 +24,18 @@ private Q_SLOTS:
         // transactions arrive while the chart is open.
         ServerProcess server({"--clock", "2026-03-18T14:00:00", "--clock-speed", "60"});
         QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
-        Terminal terminal(server.port(), {"--flash-chart", "600000", "--quit-after", "12000"});
+        TerminalProcess terminal(server.port(), {"--flash-chart", "600000", "--quit-after", "12000"});
         const QString painted = QStringLiteral("flash chart 600000: (\\d+) transactions painted of (\\d+)");
 
-        QTRY_VERIFY_WITH_TIMEOUT(!terminal.counts(painted).isEmpty(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!terminal.logged(painted).isEmpty(), kTimeoutMs);
         // The latest 500 of the day all fit the window at its first density.
-        QVERIFY2(terminal.counts(painted).first() == 500, terminal.log.constData());
+        QVERIFY2(terminal.logged(painted).first() == 500, terminal.log.constData());
         const QList<QByteArray> requests = server.lines();
         QVERIFY(std::any_of(requests.begin(), requests.end(), [](const QByteArray& line) {
             return line.contains(" 41 ") && line.contains("1;1;600000;-1;500;");
         }));
         // Live minutes append transactions, which are painted too.
-        QTRY_VERIFY_WITH_TIMEOUT(terminal.counts(painted).last() > 500, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.logged(painted).last() > 500, kTimeoutMs);
         QVERIFY(terminal.process.waitForFinished(30000));
     }
 
@@ -83,10 +43,10 @@ private Q_SLOTS:
     {
         ServerProcess server({"--clock", "2026-03-18T14:00:00"});
         QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
-        Terminal terminal(server.port(), {"--stock-messages", "600000", "--quit-after", "8000"});
+        TerminalProcess terminal(server.port(), {"--stock-messages", "600000", "--quit-after", "8000"});
         const QString webPage = QStringLiteral("stock messages ([0-9a-f]+): shown as a web page");
         const QString painted = QStringLiteral("stock messages [0-9a-f]+: (\\d+) lines painted");
-        QTRY_VERIFY_WITH_TIMEOUT(!terminal.counts(webPage).isEmpty() || !terminal.counts(painted).isEmpty(),
+        QTRY_VERIFY_WITH_TIMEOUT(!terminal.logged(webPage).isEmpty() || !terminal.logged(painted).isEmpty(),
                                  kTimeoutMs);
         QVERIFY(terminal.process.waitForFinished(30000));
         server.drain();
@@ -94,14 +54,14 @@ private Q_SLOTS:
         const bool asked = std::any_of(requests.begin(), requests.end(), [](const QByteArray& line) {
             return line.contains(" 37 ") && line.contains("600000");
         });
-        if (!terminal.counts(webPage).isEmpty()) {
+        if (!terminal.logged(webPage).isEmpty()) {
             // The futures-spot edition shows a web page: no card is asked for.
             QVERIFY(!asked);
         } else {
             // Other editions ask for the card and paint its fourteen
             // labelled lines at least (the risk comments wrap).
             QVERIFY(asked);
-            QVERIFY2(terminal.counts(painted).last() >= 14, terminal.log.constData());
+            QVERIFY2(terminal.logged(painted).last() >= 14, terminal.log.constData());
         }
     }
 };
