@@ -91,7 +91,8 @@ void TFormClient::showMinuteCharts(MinuteChartPage* first, MinuteChartPage* seco
         if (hasStock_)
             page->setCurrentStock(stock_);
     }
-    showPage(FunctionPage::FirstMinute);
+    pageWidgets_[static_cast<std::size_t>(FunctionPage::SecondMinute)] = second;
+    activate(FunctionPage::FirstMinute, first);
 }
 
 void TFormClient::showTickChart(TickChartPage* page)
@@ -137,37 +138,47 @@ void TFormClient::showStockMessages(StockMessageCardPage* page)
         page->setCurrentStock(stock_);
 }
 
+void TFormClient::hostComponent(PageComponent component, WorkspacePage* receiver, QWidget* widget)
+{
+    const std::optional<FunctionPage> home = homePage(component);
+    if (!widget || !home)
+        return;
+    if (stack_->indexOf(widget) < 0)
+        stack_->addWidget(widget);
+    setPage(component, receiver);
+    activate(*home, widget);
+    if (hasStock_ && receiver)
+        receiver->setCurrentStock(stock_);
+}
+
 bool TFormClient::showPage(FunctionPage page)
 {
-    // The tick page shows the tick chart, or the flash chart alone until
-    // the two share it.
-    QWidget* tickPage = tickChart_ ? static_cast<QWidget*>(tickChart_) : static_cast<QWidget*>(flashChart_);
-    QWidget* widget = page == FunctionPage::Day        ? static_cast<QWidget*>(dayChart_)
-                      : page == FunctionPage::Quote    ? static_cast<QWidget*>(quoteBoard_)
-                      : page == FunctionPage::Tick     ? tickPage
-                      : page == FunctionPage::Messages ? static_cast<QWidget*>(stockMessages_)
-                                                       : minuteChart(page);
+    QWidget* widget = pageWidget(page);
     if (!widget)
         return false;
     const bool reentering = activePage() != page;
     activate(page, widget);
-    // Entering the day page again asks for its bars again: replies for it
-    // were dropped while another page was active.
-    if (reentering && page == FunctionPage::Day && dayChart_ && hasStock_)
-        dayChart_->setCurrentStock(stock_);
-    if (reentering && page == FunctionPage::Quote && quoteBoard_)
+    if (!reentering)
+        return true;
+    // Replies for a page are dropped while another page is active, so
+    // entering it asks for its data again. The quote board asks for its own
+    // rows; the minute pages ask when they become active.
+    if (page == FunctionPage::Quote && quoteBoard_) {
         quoteBoard_->askAgain();
-    if (reentering && page == FunctionPage::Tick && tickChart_ && hasStock_)
-        tickChart_->setCurrentStock(stock_);
-    // The card is emptied and asked for again whenever its page is entered.
-    if (reentering && page == FunctionPage::Messages && stockMessages_ && hasStock_)
-        stockMessages_->setCurrentStock(stock_);
+        return true;
+    }
+    if (!hasStock_ || page == FunctionPage::FirstMinute || page == FunctionPage::SecondMinute)
+        return true;
+    for (PageComponent component : functionPageRow(page).components)
+        if (WorkspacePage* receiver = this->page(component))
+            receiver->setCurrentStock(stock_);
     return true;
 }
 
 void TFormClient::activate(FunctionPage page, QWidget* widget)
 {
     setActivePage(page);
+    pageWidgets_[static_cast<std::size_t>(page)] = widget;
     stack_->setCurrentWidget(widget);
     for (MinuteChartPage* minute : {firstMinute_, secondMinute_})
         if (minute)

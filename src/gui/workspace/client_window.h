@@ -74,6 +74,17 @@ public:
     void showStockMessages(StockMessageCardPage* page);
     StockMessageCardPage* stockMessages() const { return stockMessages_; }
 
+    // Puts a component's widget in the window body (the window takes it),
+    // registers the component for its data and makes its home page show that
+    // widget and become active. Hosting another component on the same page
+    // (the two modes of the performance page) switches the page to it.
+    void hostComponent(PageComponent component, WorkspacePage* receiver, QWidget* widget);
+    // What a page shows, or null when the window holds nothing for it.
+    QWidget* pageWidget(FunctionPage page) const
+    {
+        return pageWidgets_[static_cast<std::size_t>(page)];
+    }
+
     // Makes a page the window's active one and shows it, when the window
     // holds it: the router then feeds it, and entering it asks for its data.
     // False for a page the window does not show.
@@ -118,6 +129,7 @@ private:
     RoutingWindow routing_;
     std::unique_ptr<RequestSink> requests_;
     std::array<WorkspacePage*, kPageComponentCount> pages_{};
+    std::array<QWidget*, kFunctionPageCount> pageWidgets_{};
     int dataMessages_ = 0;
     int delivered_ = 0;
     qdx::STOCK_NAME stock_;
