@@ -133,6 +133,9 @@ private Q_SLOTS:
             const QString name = info.fileName();
             if (name == "ChinaSNameNew.dat") {
                 QCOMPARE(content.size(), qsizetype(records) * 76);   // the decoded 76-byte records
+            } else if (name.startsWith("C_WIN")) {
+                // The quote board keeps its rows as updated, not a reply.
+                QVERIFY2(!content.isEmpty(), qPrintable(name));
             } else if (name == "C_UserStock.dat") {
                 QCOMPARE(content, loginAnswer.mid(loginAnswer.indexOf(';') + 1));
             } else {

@@ -158,12 +158,12 @@ private Q_SLOTS:
         QCOMPARE(firstDay.received[1].message, WindowMessage::DataProfit);
         QCOMPARE(firstDay.received[1].tag, std::nullopt);
         QVERIFY(secondDay.received.isEmpty());
-        // Transactions on any page; the second window has no flash chart yet.
+        // Transactions on any page: each window's flash chart takes them.
         Q_EMIT link->workspaceData(WindowMessage::Data, int(RoutingTag::FlashChart), "\x01x");
         QCOMPARE(firstFlash.received.size(), 1);
         QCOMPARE(first->dataMessagesReceived(), 5);
         QCOMPARE(first->dataMessagesDelivered(), 3);
-        QCOMPARE(second->dataMessagesDelivered(), 2);
+        QCOMPARE(second->dataMessagesDelivered(), 3);
 
         // The current instrument reaches every registered component.
         STOCK_NAME stock;

@@ -26,15 +26,11 @@
 #include "core/text/text_mode.h"
 #include "gui/web/lazy_web_pane.h"
 #include "gui/web/null_web_pane.h"
+#include "gui/app/workspace_contents.h"
 #include "gui/workspace/client_window.h"
-#include "gui/workspace/day_chart_page.h"
-#include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/quote_board_page.h"
-#include "gui/workspace/stock_message_card.h"
 #include "core/quotes/quote_board_list.h"
-#include "core/quotes/quote_column_setting.h"
-#include "gui/workspace/tick_chart_page.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -716,23 +712,21 @@ TFormClient* TFormMainAP::openQuoteBoard(const QString& list)
         popup_->showPopup();
         return nullptr;
     }
-    // A window without a quote board takes it; otherwise a new one.
-    TFormClient* client = nullptr;
-    for (TFormClient* open : workspaceWindows())
-        if (!client && !open->quoteBoard())
-            client = open;
-    if (!client)
-        client = openWorkspaceWindow();
-    if (!client)
+    TFormClient* client = workspaceFor();
+    if (!client || !client->quoteBoard())
         return nullptr;
-    auto* page = new QuoteBoardPage(config_.region, client->tag(), client->requests(), clock_);
-    client->showQuoteBoard(page);
-    page->setTitle(rows->title);
-    page->setColumnMap(loadQuoteColumnMap(config_.setupKey()));
-    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
-    if (!config_.offline || page->board().rowCount() == 0)
-        page->setRows(rows->stocks);
+    showQuoteRows(*client, *rows);
+    client->showPage(FunctionPage::Quote);
     return client;
+}
+
+void TFormMainAP::showQuoteRows(TFormClient& client, const QuoteBoardList& rows)
+{
+    QuoteBoardPage* page = client.quoteBoard();
+    page->setTitle(rows.title);
+    // Offline, a board read from its cache keeps what was seen.
+    if (!config_.offline || page->board().rowCount() == 0)
+        page->setRows(rows.stocks);
 }
 
 namespace {
@@ -769,122 +763,72 @@ QAction* TFormMainAP::addCodeMenuItem(QMenu* menu, const QString& caption, const
     return action;
 }
 
-std::optional<TFormMainAP::ChartTarget>
-TFormMainAP::chartTarget(const QByteArray& code, const std::function<bool(const TFormClient*)>& hasPage)
+TFormClient* TFormMainAP::workspaceFor()
+{
+    TFormClient* client = activeWorkspaceWindow();
+    return client ? client : openWorkspaceWindow();
+}
+
+TFormClient* TFormMainAP::showCodeOnPage(const QByteArray& code, FunctionPage page)
 {
     const STOCK_NAME* stock = typedStock(session_->stockTable(), code);
     if (!stock) {
         popup_->addLine(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(code)));
         popup_->showPopup();
-        return std::nullopt;
+        return nullptr;
     }
-    // A window that shows no such page yet takes it; otherwise a new one.
-    TFormClient* client = nullptr;
-    for (TFormClient* open : workspaceWindows())
-        if (!client && !hasPage(open))
-            client = open;
+    TFormClient* client = workspaceFor();
     if (!client)
-        client = openWorkspaceWindow();
+        return nullptr;
+    // An instrument chosen by hand replaces the first-show jump.
+    TFormClient::armFirstShowJump(false);
+    client->showStockOnPage(*stock, page);
+    return client;
+}
+
+void TFormMainAP::showStockInWorkspace(const STOCK_NAME& stock)
+{
+    TFormClient* client = workspaceFor();
     if (!client)
-        return std::nullopt;
-    return ChartTarget{stock, client};
+        return;
+    TFormClient::armFirstShowJump(false);
+    // Chosen on the quote board's page, the instrument opens on the tick page.
+    if (client->activePage() == FunctionPage::Quote)
+        client->showStockOnPage(stock, FunctionPage::Tick);
+    else
+        client->showStock(stock);
+    client->window()->raise();
 }
 
 TFormClient* TFormMainAP::openDayChart(const QByteArray& code)
 {
-    const std::optional<ChartTarget> target =
-        chartTarget(code, [](const TFormClient* open) { return open->dayChart() != nullptr; });
-    if (!target)
-        return nullptr;
-    const StockTable& table = session_->stockTable();
-    const STOCK_NAME* stock = target->stock;
-    TFormClient* client = target->client;
-    auto* page = new DayChartPage(config_.region, &table, client->requests(), clock_);
-    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
-    client->showDayChart(page);
-    client->showStock(*stock);
-    return client;
+    return showCodeOnPage(code, FunctionPage::Day);
 }
 
 TFormClient* TFormMainAP::openMinuteChart(const QByteArray& code, int period)
 {
-    const std::optional<ChartTarget> target =
-        chartTarget(code, [](const TFormClient* open) { return open->minuteChart(FunctionPage::FirstMinute) != nullptr; });
-    if (!target)
+    TFormClient* client = workspaceFor();
+    if (!client)
         return nullptr;
-    const StockTable& table = session_->stockTable();
-    const STOCK_NAME* stock = target->stock;
-    TFormClient* client = target->client;
-    // The pages' usual periods: 10 minutes on the first, 20 on the second.
-    auto* first = new MinuteChartPage(PageComponent::FirstMinuteChart, period > 0 ? period : 10, config_.region,
-                                      &table, client->requests());
-    auto* second = new MinuteChartPage(PageComponent::SecondMinuteChart, 20, config_.region, &table,
-                                       client->requests());
-    for (MinuteChartPage* page : {first, second}) {
-        page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
-        // The manual-order notice is a futures-and-spot feature.
-        page->chart().model().noticeEnabled = config_.futuresSpot();
-        connect(page, &MinuteChartPage::manualOrderNotice, this, [this](const QString& text) {
-            popup_->addLine(text);
-            popup_->showPopup();
-        });
-    }
-    client->showMinuteCharts(first, second);
-    client->showStock(*stock);
-    return client;
+    if (MinuteChartPage* first = client->minuteChart(FunctionPage::FirstMinute); first && period > 0)
+        first->setPeriod(period);
+    return showCodeOnPage(code, FunctionPage::FirstMinute);
 }
 
 TFormClient* TFormMainAP::openTickChart(const QByteArray& code)
 {
-    const std::optional<ChartTarget> target =
-        chartTarget(code, [](const TFormClient* open) { return open->tickChart() != nullptr; });
-    if (!target)
-        return nullptr;
-    const StockTable& table = session_->stockTable();
-    const STOCK_NAME* stock = target->stock;
-    TFormClient* client = target->client;
-    auto* page = new TickChartPage(false, config_.region, &table, client->requests(), client->tag(), clock_);
-    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
-    client->showTickChart(page);
-    client->showStock(*stock);
-    return client;
+    return showCodeOnPage(code, FunctionPage::Tick);
 }
 
 TFormClient* TFormMainAP::openFlashChart(const QByteArray& code)
 {
-    const std::optional<ChartTarget> target =
-        chartTarget(code, [](const TFormClient* open) { return open->flashChart() != nullptr; });
-    if (!target)
-        return nullptr;
-    const STOCK_NAME* stock = target->stock;
-    TFormClient* client = target->client;
-    auto* page = new FlashChartPage(config_.region, client->requests());
-    page->renderer().setColourByPosition(config_.futuresSpot());
-    page->setStrategyStore(config_.appKey(), client->tag());
-    connect(page, &FlashChartPage::tradeCue, this, [this](const QString& cue) {
-        popup_->addLine(cue);
-        popup_->showPopup();
-    });
-    client->showFlashChart(page);
-    client->showStock(*stock);
-    return client;
+    // The flash chart sits under the tick chart.
+    return showCodeOnPage(code, FunctionPage::Tick);
 }
 
 TFormClient* TFormMainAP::openStockMessages(const QByteArray& code)
 {
-    const std::optional<ChartTarget> target =
-        chartTarget(code, [](const TFormClient* open) { return open->stockMessages() != nullptr; });
-    if (!target)
-        return nullptr;
-    const StockTable& table = session_->stockTable();
-    const STOCK_NAME* stock = target->stock;
-    TFormClient* client = target->client;
-    auto* page = new StockMessageCardPage(config_.region, &table, client->requests());
-    page->setCacheMode(config_.workDir, config_.saveForOffline, config_.offline);
-    page->setFuturesSpot(config_.futuresSpot());
-    client->showStockMessages(page);
-    client->showStock(*stock);
-    return client;
+    return showCodeOnPage(code, FunctionPage::Messages);
 }
 
 TFormClient* TFormMainAP::openWorkspaceWindow()
@@ -907,17 +851,46 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
         tag, [link = QPointer<DataLink>(link_)](const QByteArray& frame) {
             return link && link->sendFrame(frame);
         }));
-    client->setFuturesSpot(config_.futuresSpot());
     client->setStockCount(stockCount_);
+    fillWorkspace(*client, WorkspaceSetup{config_, session_->stockTable(), clock_, 10, 20});
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
+    connect(client, &TFormClient::notice, this, [this](const QString& text) {
+        popup_->addLine(text);
+        popup_->showPopup();
+    });
+    connect(client, &TFormClient::pickerRequested, this, [this, client](const QString& firstKey) {
+        openStockPicker(client, firstKey);
+    });
+
+    // A window without a saved page opens on the quote board of the first
+    // watch list and jumps once to the day page at the first quote update.
+    if (const std::optional<QuoteBoardList> rows =
+            quoteBoardList(QStringLiteral("1"), session_->watchLists(), session_->stockTable(), config_.region)) {
+        showQuoteRows(*client, *rows);
+        TFormClient::armFirstShowJump(true);
+    }
 
     if (placement_->placeFloating(client, tag, config_.multiMonitor))
         return client;
     QMdiSubWindow* sub = workspace_->addSubWindow(client);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(700, 400);
+    sub->resize(900, 560);
     client->show();
     return client;
+}
+
+void TFormMainAP::openStockPicker(TFormClient* client, const QString& firstKey)
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("StockPickerDialog"));
+    dialog.setWindowTitle(textFor("商品查詢", "商品查询"));
+    dialog.setLabelText(textFor("商品代號:", "商品代号:"));
+    dialog.setTextValue(firstKey);
+    if (prompter_.runModal(dialog) != QDialog::Accepted)
+        return;
+    const STOCK_NAME* stock = typedStock(session_->stockTable(), dialog.textValue().trimmed().toLatin1());
+    if (stock && workspaceWindows().contains(client))
+        client->showStock(*stock);
 }
 
 void TFormMainAP::onWorkspaceClosing(int tag)

@@ -13,6 +13,7 @@
 #include "core/market/stock_name.h"
 #include "core/shell/menu_table.h"
 #include "core/shell/process_launcher.h"
+#include "core/workspace/function_page.h"
 #include "gui/web/web_pane.h"
 
 #include <QMainWindow>
@@ -42,6 +43,7 @@ class Prompter;
 class TOKBottomDlgShowMsg;
 class UrlOpener;
 class WindowPlacement;
+struct QuoteBoardList;
 struct ServerKeyTable;
 
 class TFormMainAP : public QMainWindow {
@@ -105,6 +107,9 @@ public:
     // of a typed code, in a workspace window that does not show one yet.
     TFormClient* openFlashChart(const QByteArray& code);
     TFormClient* openStockMessages(const QByteArray& code);
+    // The picker's answer and other chosen instruments: the active workspace
+    // window shows it (from its quote page, on the tick page), or a new one.
+    void showStockInWorkspace(const STOCK_NAME& stock);
     QList<TFormClient*> workspaceWindows() const;
     void setStockTableLoaded(bool loaded, int stockCount);
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }
@@ -121,16 +126,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The instrument of a typed code and the workspace window to show it
-    // in: the first window without that page yet, else a new one. An
-    // unknown code is reported to the user; nothing comes back then or when
-    // no window can open.
-    struct ChartTarget {
-        const STOCK_NAME* stock;
-        TFormClient* client;
-    };
-    std::optional<ChartTarget> chartTarget(const QByteArray& code,
-                                           const std::function<bool(const TFormClient*)>& hasPage);
+    // The active workspace window, or a new one when none is open.
+    TFormClient* workspaceFor();
+    // A typed code (with or without its market prefix) on a page of the
+    // active workspace window; an unknown code is reported to the user.
+    TFormClient* showCodeOnPage(const QByteArray& code, FunctionPage page);
+    void showQuoteRows(TFormClient& client, const QuoteBoardList& rows);
+    // The stock picker, opened by a key typed in a workspace window.
+    void openStockPicker(TFormClient* client, const QString& firstKey);
     // A Windows menu item that asks for an instrument code and opens it.
     QAction* addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
                          const QString& title, const std::function<void(const QByteArray&)>& open);

@@ -1,5 +1,6 @@
 #include "gui/workspace/client_window.h"
 
+#include "core/market/stock_table.h"
 #include "core/text/text_mode.h"
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
@@ -7,13 +8,19 @@
 #include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/stock_message_card.h"
 #include "gui/workspace/tick_chart_page.h"
+#include "core/workspace/workspace_caption.h"
 #include "gui/workspace/workspace_page.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qdx {
 
@@ -26,6 +33,43 @@ public:
     bool requestText(PageRequestKind, QByteArrayView, int) override { return false; }
 };
 
+// The first-show jump is shared by every workspace window: only the first
+// quote update any of them applies moves it to the day page.
+bool firstShowJump = false;
+
+std::size_t indexOf(FunctionPage page)
+{
+    return static_cast<std::size_t>(page);
+}
+
+std::size_t indexOf(PageComponent component)
+{
+    return static_cast<std::size_t>(component);
+}
+
+bool isMinutePage(FunctionPage page)
+{
+    return page == FunctionPage::FirstMinute || page == FunctionPage::SecondMinute;
+}
+
+// The pages under which the flash panel sits.
+bool showsFlashPanel(FunctionPage page)
+{
+    return page == FunctionPage::Tick || page == FunctionPage::Day || isMinutePage(page);
+}
+
+// The pages on which the small tick chart follows the instrument.
+bool followsSmallTick(FunctionPage page)
+{
+    return page == FunctionPage::Tick || page == FunctionPage::Day || isMinutePage(page) ||
+           page == FunctionPage::Trading || page == FunctionPage::Basic || page == FunctionPage::Messages;
+}
+
+bool sameInstrument(const STOCK_NAME& a, const STOCK_NAME& b)
+{
+    return a.kind == b.kind && a.code == b.code;
+}
+
 } // namespace
 
 TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget* parent)
@@ -35,23 +79,72 @@ TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget
     routing_.tag = tag;
     setObjectName(QStringLiteral("TFormClient%1").arg(tag));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::number(tag + 1));
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 150);
+
     body_ = new QLabel(this);
     body_->setAlignment(Qt::AlignCenter);
     body_->setStyleSheet(QStringLiteral("QLabel { background: black; color: silver; }"));
     stack_ = new QStackedWidget(this);
     stack_->addWidget(body_);
+
+    pageSplitter_ = new QSplitter(Qt::Vertical, this);
+    pageSplitter_->setObjectName(QStringLiteral("SplitterTick"));
+    pageSplitter_->setChildrenCollapsible(false);
+    pageSplitter_->addWidget(stack_);
+    pageSplitter_->setStretchFactor(0, 1);
+    // A dragged splitter sets the flash panel's share of the page.
+    connect(pageSplitter_, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = pageSplitter_->sizes();
+        if (sizes.size() == 2 && sizes[0] + sizes[1] > 0)
+            flashPercent_ = std::clamp(sizes[1] * 100 / (sizes[0] + sizes[1]), 10, 90);
+    });
+
+    // The tabs sit under the pages, one per function page, in key order.
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("PageControlFunc"));
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    tabs_->setFocusPolicy(Qt::NoFocus);
+    // Only the pages the window holds and shows get a tab; each tab carries
+    // its page.
+    connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0)
+            showPage(static_cast<FunctionPage>(tabs_->tabData(index).toInt()));
+    });
+
+    pageArea_ = new QWidget(this);
+    auto* pageLayout = new QVBoxLayout(pageArea_);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    pageLayout->addWidget(pageSplitter_, 1);
+    pageLayout->addWidget(tabs_);
+
+    side_ = new QWidget(this);
+    side_->setObjectName(QStringLiteral("SideColumn"));
+    sideLayout_ = new QVBoxLayout(side_);
+    sideLayout_->setContentsMargins(0, 0, 0, 0);
+    sideLayout_->setSpacing(0);
+    side_->hide();
+
+    outer_ = new QSplitter(Qt::Horizontal, this);
+    outer_->setChildrenCollapsible(false);
+    outer_->addWidget(side_);
+    outer_->addWidget(pageArea_);
+    outer_->setStretchFactor(1, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(stack_);
+    layout->addWidget(outer_);
     setStockCount(0);
+    updateCaption();
 }
 
 TFormClient::~TFormClient() = default;
 
 void TFormClient::setStockCount(int count)
 {
+    stockCount_ = count;
     body_->setText(textFor("功能視窗 %1\n商品 %2 檔", "功能视窗 %1\n商品 %2 档")
                        .arg(tag() + 1)
                        .arg(count));
@@ -59,12 +152,31 @@ void TFormClient::setStockCount(int count)
 
 void TFormClient::setPage(PageComponent component, WorkspacePage* page)
 {
-    pages_[static_cast<std::size_t>(component)] = page;
+    pages_[indexOf(component)] = page;
 }
 
 WorkspacePage* TFormClient::page(PageComponent component) const
 {
-    return pages_[static_cast<std::size_t>(component)];
+    return pages_[indexOf(component)];
+}
+
+void TFormClient::place(FunctionPage page, QWidget* widget)
+{
+    if (stack_->indexOf(widget) < 0)
+        stack_->addWidget(widget);
+    pageWidgets_[indexOf(page)] = widget;
+    updateTabs();
+}
+
+void TFormClient::hostComponent(PageComponent component, WorkspacePage* receiver, QWidget* widget)
+{
+    const std::optional<FunctionPage> home = homePage(component);
+    if (!widget || !home)
+        return;
+    place(*home, widget);
+    setPage(component, receiver);
+    activate(*home, widget);
+    tellPage(*home, true);
 }
 
 void TFormClient::showDayChart(DayChartPage* page)
@@ -72,11 +184,7 @@ void TFormClient::showDayChart(DayChartPage* page)
     if (!page || dayChart_)
         return;
     dayChart_ = page;
-    stack_->addWidget(page);
-    setPage(PageComponent::DayChart, page);
-    activate(FunctionPage::Day, page);
-    if (hasStock_)
-        page->setCurrentStock(stock_);
+    hostComponent(PageComponent::DayChart, page, page);
 }
 
 void TFormClient::showMinuteCharts(MinuteChartPage* first, MinuteChartPage* second)
@@ -85,26 +193,9 @@ void TFormClient::showMinuteCharts(MinuteChartPage* first, MinuteChartPage* seco
         return;
     firstMinute_ = first;
     secondMinute_ = second;
-    for (MinuteChartPage* page : {first, second}) {
-        stack_->addWidget(page);
-        setPage(page->component(), page);
-        if (hasStock_)
-            page->setCurrentStock(stock_);
-    }
-    pageWidgets_[static_cast<std::size_t>(FunctionPage::SecondMinute)] = second;
-    activate(FunctionPage::FirstMinute, first);
-}
-
-void TFormClient::showTickChart(TickChartPage* page)
-{
-    if (!page || tickChart_)
-        return;
-    tickChart_ = page;
-    stack_->addWidget(page);
-    setPage(PageComponent::LargeTickChart, page);
-    activate(FunctionPage::Tick, page);
-    if (hasStock_)
-        page->setCurrentStock(stock_);
+    place(FunctionPage::SecondMinute, second);
+    setPage(second->component(), second);
+    hostComponent(first->component(), first, first);
 }
 
 MinuteChartPage* TFormClient::minuteChart(FunctionPage page) const
@@ -114,16 +205,12 @@ MinuteChartPage* TFormClient::minuteChart(FunctionPage page) const
     return page == FunctionPage::SecondMinute ? secondMinute_ : nullptr;
 }
 
-void TFormClient::showFlashChart(FlashChartPage* page)
+void TFormClient::showTickChart(TickChartPage* page)
 {
-    if (!page || flashChart_)
+    if (!page || tickChart_)
         return;
-    flashChart_ = page;
-    stack_->addWidget(page);
-    setPage(PageComponent::FlashChart, page);
-    activate(FunctionPage::Tick, page);
-    if (hasStock_)
-        page->setCurrentStock(stock_);
+    tickChart_ = page;
+    hostComponent(PageComponent::LargeTickChart, page, page);
 }
 
 void TFormClient::showStockMessages(StockMessageCardPage* page)
@@ -131,58 +218,7 @@ void TFormClient::showStockMessages(StockMessageCardPage* page)
     if (!page || stockMessages_)
         return;
     stockMessages_ = page;
-    stack_->addWidget(page);
-    setPage(PageComponent::StockMessages, page);
-    activate(FunctionPage::Messages, page);
-    if (hasStock_)
-        page->setCurrentStock(stock_);
-}
-
-void TFormClient::hostComponent(PageComponent component, WorkspacePage* receiver, QWidget* widget)
-{
-    const std::optional<FunctionPage> home = homePage(component);
-    if (!widget || !home)
-        return;
-    if (stack_->indexOf(widget) < 0)
-        stack_->addWidget(widget);
-    setPage(component, receiver);
-    activate(*home, widget);
-    if (hasStock_ && receiver)
-        receiver->setCurrentStock(stock_);
-}
-
-bool TFormClient::showPage(FunctionPage page)
-{
-    QWidget* widget = pageWidget(page);
-    if (!widget)
-        return false;
-    const bool reentering = activePage() != page;
-    activate(page, widget);
-    if (!reentering)
-        return true;
-    // Replies for a page are dropped while another page is active, so
-    // entering it asks for its data again. The quote board asks for its own
-    // rows; the minute pages ask when they become active.
-    if (page == FunctionPage::Quote && quoteBoard_) {
-        quoteBoard_->askAgain();
-        return true;
-    }
-    if (!hasStock_ || page == FunctionPage::FirstMinute || page == FunctionPage::SecondMinute)
-        return true;
-    for (PageComponent component : functionPageRow(page).components)
-        if (WorkspacePage* receiver = this->page(component))
-            receiver->setCurrentStock(stock_);
-    return true;
-}
-
-void TFormClient::activate(FunctionPage page, QWidget* widget)
-{
-    setActivePage(page);
-    pageWidgets_[static_cast<std::size_t>(page)] = widget;
-    stack_->setCurrentWidget(widget);
-    for (MinuteChartPage* minute : {firstMinute_, secondMinute_})
-        if (minute)
-            minute->setActive(minute == widget);
+    hostComponent(PageComponent::StockMessages, page, page);
 }
 
 void TFormClient::showQuoteBoard(QuoteBoardPage* page)
@@ -190,9 +226,203 @@ void TFormClient::showQuoteBoard(QuoteBoardPage* page)
     if (!page || quoteBoard_)
         return;
     quoteBoard_ = page;
-    stack_->addWidget(page);
+    place(FunctionPage::Quote, page);
     setPage(PageComponent::QuoteBoard, page);
     activate(FunctionPage::Quote, page);
+}
+
+void TFormClient::showFlashChart(FlashChartPage* page)
+{
+    if (!page || flashChart_)
+        return;
+    flashChart_ = page;
+    setPage(PageComponent::FlashChart, page);
+    page->setMinimumHeight(25);
+    pageSplitter_->addWidget(page);
+    pageSplitter_->setStretchFactor(1, 0);
+    // Alone in a window the flash chart is the tick page.
+    if (!pageWidget(FunctionPage::Tick)) {
+        place(FunctionPage::Tick, body_);
+        activate(FunctionPage::Tick, body_);
+    } else {
+        activate(activePage(), pageWidget(activePage()));
+    }
+    setFlashHeightPercent(flashPercent_);
+    tellFlashAndSmallTick();
+}
+
+void TFormClient::setFlashHeightPercent(int percent)
+{
+    flashPercent_ = std::clamp(percent, 10, 90);
+    if (!flashChart_)
+        return;
+    // Relative sizes: the splitter shares its height out in this ratio, and
+    // the panel's minimum height (25) holds on a low page.
+    pageSplitter_->setSizes({(100 - flashPercent_) * 100, flashPercent_ * 100});
+}
+
+bool TFormClient::flashPanelShown() const
+{
+    return flashChart_ && !flashChart_->isHidden();
+}
+
+void TFormClient::setSidePanel(QWidget* panel, bool onRight)
+{
+    if (!panel)
+        return;
+    sideLayout_->insertWidget(0, panel, 1);
+    outer_->insertWidget(onRight ? 1 : 0, side_);
+    outer_->setStretchFactor(onRight ? 0 : 1, 1);
+    outer_->setStretchFactor(onRight ? 1 : 0, 0);
+    showSideColumn();
+}
+
+void TFormClient::showSideColumn()
+{
+    side_->show();
+    // A column shown late gets no width from the splitter by itself.
+    const int side = 220;
+    const int pages = std::max(width() - side, 400);
+    const bool onRight = outer_->indexOf(side_) == 1;
+    outer_->setSizes(onRight ? QList<int>{pages, side} : QList<int>{side, pages});
+}
+
+void TFormClient::setSmallTickChart(TickChartPage* page)
+{
+    if (!page || smallTickChart_)
+        return;
+    smallTickChart_ = page;
+    setPage(PageComponent::SmallTickChart, page);
+    page->setMinimumHeight(120);
+    sideLayout_->addWidget(page, 0);
+    showSideColumn();
+    tellFlashAndSmallTick();
+}
+
+void TFormClient::setPageHidden(FunctionPage page, bool hidden)
+{
+    hidden_[indexOf(page)] = hidden;
+    updateTabs();
+}
+
+bool TFormClient::showPage(FunctionPage page)
+{
+    QWidget* widget = pageWidget(page);
+    if (!widget || pageHidden(page))
+        return false;
+    const bool reentering = activePage() != page;
+    activate(page, widget);
+    if (!reentering)
+        return true;
+    // Replies for a page are dropped while another page is active, so
+    // entering it asks for its data again.
+    if (page == FunctionPage::Quote) {
+        if (quoteBoard_)
+            quoteBoard_->askAgain();
+        return true;
+    }
+    if (!hasStock_)
+        return true;
+    tellPage(page, true);
+    tellFlashAndSmallTick();
+    recordHistory();
+    return true;
+}
+
+void TFormClient::activate(FunctionPage page, QWidget* widget)
+{
+    const FunctionPage left = activePage();
+    if (left != page) {
+        const MinuteChartPage* minute = minuteChart(left);
+        performance_.leave(left, minute ? minute->period() : 0);
+    }
+    setActivePage(page);
+    pageWidgets_[indexOf(page)] = widget;
+    stack_->setCurrentWidget(widget);
+    for (MinuteChartPage* minute : {firstMinute_, secondMinute_})
+        if (minute)
+            minute->setActive(minute == widget);
+    if (flashChart_) {
+        flashChart_->setVisible(showsFlashPanel(page));
+        setFlashHeightPercent(flashPercent_);
+    }
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->tabData(i).toInt() == static_cast<int>(page)) {
+            const QSignalBlocker quiet(tabs_);
+            tabs_->setCurrentIndex(i);
+        }
+    Q_EMIT pageShown(page);
+}
+
+void TFormClient::tellPage(FunctionPage page, bool entering)
+{
+    if (!hasStock_)
+        return;
+    for (PageComponent component : functionPageRow(page).components) {
+        // The flash chart follows its own rule.
+        if (component == PageComponent::FlashChart)
+            continue;
+        WorkspacePage* receiver = this->page(component);
+        if (!receiver)
+            continue;
+        STOCK_NAME& told = told_[indexOf(component)];
+        // A minute page asks for its bars itself when it becomes active; it
+        // only needs to hear of a new instrument.
+        const bool changed = !sameInstrument(told, stock_);
+        if (changed || (entering && !isMinutePage(page))) {
+            told = stock_;
+            receiver->setCurrentStock(stock_);
+        }
+    }
+}
+
+void TFormClient::tellFlashAndSmallTick()
+{
+    if (!hasStock_)
+        return;
+    const FunctionPage active = activePage();
+    const auto tell = [this](PageComponent component, bool follows) {
+        WorkspacePage* receiver = page(component);
+        STOCK_NAME& told = told_[indexOf(component)];
+        if (receiver && follows && !sameInstrument(told, stock_)) {
+            told = stock_;
+            receiver->setCurrentStock(stock_);
+        }
+    };
+    tell(PageComponent::FlashChart, showsFlashPanel(active));
+    tell(PageComponent::SmallTickChart, followsSmallTick(active));
+}
+
+void TFormClient::recordHistory()
+{
+    const std::optional<int> code = functionPageRow(activePage()).code;
+    const FunctionPage page = activePage();
+    const bool kept = page == FunctionPage::Day || isMinutePage(page) || page == FunctionPage::Tick ||
+                      page == FunctionPage::Quote;
+    if (hasStock_ && code && kept)
+        history_.add(stock_, *code);
+}
+
+void TFormClient::updateCaption()
+{
+    setWindowTitle(workspaceCaption(tag(), hasStock_ ? &stock_ : nullptr, region_));
+}
+
+void TFormClient::updateTabs()
+{
+    const QSignalBlocker quiet(tabs_);
+    while (tabs_->count() > 0)
+        tabs_->removeTab(0);
+    for (const FunctionPageRow& row : functionPageTable()) {
+        const std::size_t i = indexOf(row.page);
+        if (!pageWidgets_[i] || hidden_[i] || pageWidgets_[i] == body_)
+            continue;
+        const int index = tabs_->addTab(textFor(row.traditionalCaption, row.simplifiedCaption));
+        tabs_->setTabData(index, static_cast<int>(row.page));
+        if (row.page == activePage())
+            tabs_->setCurrentIndex(index);
+    }
+    tabs_->setVisible(tabs_->count() > 0);
 }
 
 void TFormClient::receiveData(WindowMessage message, int routingTag, const QByteArray& payload)
@@ -207,15 +437,74 @@ void TFormClient::receiveData(WindowMessage message, int routingTag, const QByte
         return;
     ++delivered_;
     receiver->receive(message, tag, payload);
+    if (*target == PageComponent::QuoteBoard && tag == RoutingTag::QuoteUpdates && firstShowJump)
+        jumpFromQuoteBoard();
+}
+
+void TFormClient::jumpFromQuoteBoard()
+{
+    if (!quoteBoard_ || !table_)
+        return;
+    const std::optional<STOCK_NAME> selected = quoteBoard_->board().SelectedStock(*table_);
+    if (!selected)
+        return;
+    firstShowJump = false;
+    stock_ = *selected;
+    hasStock_ = true;
+    updateCaption();
+    showPage(FunctionPage::Day);
+}
+
+void TFormClient::armFirstShowJump(bool armed)
+{
+    firstShowJump = armed;
+}
+
+bool TFormClient::firstShowJumpArmed()
+{
+    return firstShowJump;
 }
 
 void TFormClient::showStock(const STOCK_NAME& stock)
 {
     stock_ = stock;
+    hasStock_ = !stock.codeBytes().isEmpty();
+    updateCaption();
+    tellPage(activePage(), true);
+    tellFlashAndSmallTick();
+    recordHistory();
+}
+
+void TFormClient::showStockOnPage(const STOCK_NAME& stock, FunctionPage page)
+{
+    if (page == activePage() || !pageWidget(page) || pageHidden(page)) {
+        showStock(stock);
+        return;
+    }
+    stock_ = stock;
+    hasStock_ = !stock.codeBytes().isEmpty();
+    updateCaption();
+    showPage(page);
+}
+
+bool TFormClient::goBack()
+{
+    const std::optional<int> shownCode = functionPageRow(activePage()).code;
+    const std::optional<HistoryEntry> entry = history_.back(stock_, shownCode.value_or(-1));
+    if (!entry)
+        return false;
+    const std::optional<FunctionPage> page = pageForCode(entry->pageCode);
+    if (!page)
+        return false;
+    stock_ = entry->stock;
     hasStock_ = true;
-    for (WorkspacePage* page : pages_)
-        if (page)
-            page->setCurrentStock(stock);
+    updateCaption();
+    if (activePage() == *page || !showPage(*page)) {
+        tellPage(activePage(), true);
+        tellFlashAndSmallTick();
+        recordHistory();
+    }
+    return true;
 }
 
 void TFormClient::runRealTimeBuySellPick()
@@ -225,18 +514,58 @@ void TFormClient::runRealTimeBuySellPick()
     ++realTimeBuySellRuns_;
 }
 
+void TFormClient::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    setFlashHeightPercent(flashPercent_);
+}
+
 void TFormClient::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(tag());
     QWidget::closeEvent(event);
 }
 
+bool TFormClient::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    const FunctionPage active = activePage();
+    if (key >= Qt::Key_F2 && key <= Qt::Key_F11) {
+        const std::optional<FunctionPage> page = pageForFunctionKey(key - Qt::Key_F1 + 1);
+        if (!page || (active == FunctionPage::Quote && *page == FunctionPage::Quote))
+            return true;
+        // Leaving the quote board takes its selected row along.
+        if (active == FunctionPage::Quote && quoteBoard_ && table_)
+            if (const std::optional<STOCK_NAME> selected = quoteBoard_->board().SelectedStock(*table_)) {
+                stock_ = *selected;
+                hasStock_ = true;
+                updateCaption();
+            }
+        showPage(*page);
+        return true;
+    }
+    if (key == Qt::Key_Escape)
+        return goBack() || true;
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        if (active == FunctionPage::Quote)
+            return false;   // the quote board pages its own rows
+        Q_EMIT listStepRequested(key == Qt::Key_PageUp ? -1 : 1);
+        return true;
+    }
+    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    const bool pickerKey = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z) ||
+                           (keypad && (key == Qt::Key_Asterisk || key == Qt::Key_Slash));
+    if (!pickerKey || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (active == FunctionPage::Announcement || active == FunctionPage::Virtual ||
+        (active == FunctionPage::Messages && routing_.futuresSpot))
+        return true;
+    Q_EMIT pickerRequested(text.isEmpty() ? QString(QChar(key)) : text.toUpper());
+    return true;
+}
+
 void TFormClient::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    const std::optional<FunctionPage> page =
-        key >= Qt::Key_F1 && key <= Qt::Key_F12 ? pageForFunctionKey(key - Qt::Key_F1 + 1) : std::nullopt;
-    if (page && showPage(*page))
+    if (handleKey(event->key(), event->modifiers(), event->text()))
         return;
     QWidget::keyPressEvent(event);
 }

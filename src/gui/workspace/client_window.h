@@ -1,13 +1,21 @@
 #pragma once
 // TFormClient: one workspace window. It carries its tag (0-4), which goes into
 // every request it sends and which the server echoes in replies meant for it,
-// and shows its number in the caption. Data messages from the link reach it
-// through deliverWorkspaceData(); the data router decides which of its
-// components, if any, takes each one. Components register themselves; until
-// the pages exist the window shows the instrument table's state.
+// and shows one instrument at a time on its function pages (F2 to F11), with
+// a side column for the stock name list and the small tick chart.
+//
+// The components are made elsewhere and hosted here; the window decides which
+// of them hears of the instrument and when: only the active page's
+// components (and the flash chart while a chart page is on show) are told,
+// so only what is on screen asks the server. Data messages from the link
+// reach it through deliverWorkspaceData(); the data router decides which of
+// its components, if any, takes each one.
+#include "core/config/region.h"
 #include "core/link/window_message.h"
 #include "core/market/stock_name.h"
+#include "core/workspace/back_history.h"
 #include "core/workspace/data_router.h"
+#include "core/workspace/performance_mode.h"
 #include "core/workspace/request_sink.h"
 
 #include <QByteArray>
@@ -17,7 +25,10 @@
 #include <memory>
 
 class QLabel;
+class QSplitter;
 class QStackedWidget;
+class QTabBar;
+class QVBoxLayout;
 
 namespace qdx {
 
@@ -25,6 +36,7 @@ class DayChartPage;
 class FlashChartPage;
 class MinuteChartPage;
 class QuoteBoardPage;
+class StockTable;
 class TickChartPage;
 class StockMessageCardPage;
 class WorkspacePage;
@@ -40,6 +52,11 @@ public:
 
     int tag() const { return routing_.tag; }
     void setStockCount(int count);
+    // The table the quote board's selected row is looked up in; it outlives
+    // the window.
+    void setStockTable(const StockTable* table) { table_ = table; }
+    // The caption follows the region's form.
+    void setRegion(Region region) { region_ = region; }
 
     // The messages page shows a web page in the futures-spot edition, so its
     // data messages are dropped there.
@@ -53,27 +70,6 @@ public:
 
     RequestSink& requests() { return *requests_; }
 
-    // Shows the day chart page in the window body (the window takes it),
-    // registers it for the day chart's data and makes the day page active.
-    // It follows the window's instrument from then on.
-    void showDayChart(DayChartPage* page);
-    DayChartPage* dayChart() const { return dayChart_; }
-
-    // Shows the two minute pages (the window takes them), registers them
-    // for their minute data and makes the first minute page active.
-    void showMinuteCharts(MinuteChartPage* first, MinuteChartPage* second);
-    MinuteChartPage* minuteChart(FunctionPage page) const;
-
-    // The same for the tick chart page: the tick page becomes active.
-    void showTickChart(TickChartPage* page);
-    TickChartPage* tickChart() const { return tickChart_; }
-    // The flash chart of the tick page and the stock message card of the
-    // messages page, the same way.
-    void showFlashChart(FlashChartPage* page);
-    FlashChartPage* flashChart() const { return flashChart_; }
-    void showStockMessages(StockMessageCardPage* page);
-    StockMessageCardPage* stockMessages() const { return stockMessages_; }
-
     // Puts a component's widget in the window body (the window takes it),
     // registers the component for its data and makes its home page show that
     // widget and become active. Hosting another component on the same page
@@ -85,15 +81,46 @@ public:
         return pageWidgets_[static_cast<std::size_t>(page)];
     }
 
-    // Makes a page the window's active one and shows it, when the window
-    // holds it: the router then feeds it, and entering it asks for its data.
-    // False for a page the window does not show.
-    bool showPage(FunctionPage page);
-
-    // Shows the quote board page in the window body (the window takes it),
-    // registers it for quotes and makes the quote page active.
+    // The pages of the window, each taken by the window and registered for
+    // its data. Hosting makes the page active.
+    void showDayChart(DayChartPage* page);
+    DayChartPage* dayChart() const { return dayChart_; }
+    void showMinuteCharts(MinuteChartPage* first, MinuteChartPage* second);
+    MinuteChartPage* minuteChart(FunctionPage page) const;
+    void showTickChart(TickChartPage* page);
+    TickChartPage* tickChart() const { return tickChart_; }
+    void showStockMessages(StockMessageCardPage* page);
+    StockMessageCardPage* stockMessages() const { return stockMessages_; }
     void showQuoteBoard(QuoteBoardPage* page);
     QuoteBoardPage* quoteBoard() const { return quoteBoard_; }
+
+    // The flash chart sits under the tick chart, the day chart and both
+    // minute charts, below a splitter, while one of those pages is active.
+    // Its data has no page condition.
+    void showFlashChart(FlashChartPage* page);
+    FlashChartPage* flashChart() const { return flashChart_; }
+    // The flash panel's share of the page height, in percent (10-90).
+    void setFlashHeightPercent(int percent);
+    bool flashPanelShown() const;
+
+    // The side column: a panel (the stock name list) on top and the small
+    // tick chart below it; on the left, or on the right when asked. The
+    // window takes both.
+    void setSidePanel(QWidget* panel, bool onRight = false);
+    void setSmallTickChart(TickChartPage* page);
+    TickChartPage* smallTickChart() const { return smallTickChart_; }
+
+    // Makes a page the window's active one and shows it, when the window
+    // holds it and its tab is not hidden: the router then feeds it, and
+    // entering it tells its components the instrument, which asks for their
+    // data. False for a page the window does not show.
+    bool showPage(FunctionPage page);
+    // Hides a page's tab (a web page without its address); its key then does
+    // nothing.
+    void setPageHidden(FunctionPage page, bool hidden);
+    bool pageHidden(FunctionPage page) const { return hidden_[static_cast<std::size_t>(page)]; }
+    // What the performance page shows, set by the page that was left.
+    const PerformanceMode& performanceMode() const { return performance_; }
 
     // A data message from the link. The router picks the component; a message
     // for an inactive page, another window or an unregistered component is
@@ -102,12 +129,26 @@ public:
     int dataMessagesReceived() const { return dataMessages_; }
     int dataMessagesDelivered() const { return delivered_; }
 
-    // Shows this instrument (the signal pop-up's jump, the stock picker's
-    // answer) and tells every registered component. The record is copied:
-    // the table it came from may be reloaded.
+    // Shows this instrument (the picker's answer, a list row, the signal
+    // pop-up's jump): the active page's components and, on a chart page, the
+    // flash chart ask for it, and the (instrument, page) pair enters the back
+    // history. The record is copied: the table it came from may be reloaded.
     void showStock(const qdx::STOCK_NAME& stock);
     // The instrument on show, or null before any was chosen.
+    // Shows the instrument on a page: the page is entered with it, so only
+    // that page asks for data.
+    void showStockOnPage(const qdx::STOCK_NAME& stock, FunctionPage page);
     const qdx::STOCK_NAME* currentStock() const { return hasStock_ ? &stock_ : nullptr; }
+    const BackHistory& history() const { return history_; }
+    // Esc: back to the last different (instrument, page) pair.
+    bool goBack();
+
+    // A window opened without a saved page starts on the quote board and,
+    // at the first quote update any window applies there, jumps once to the
+    // day page on the board's selected instrument. The flag is shared by
+    // every workspace window of the process.
+    static void armFirstShowJump(bool armed);
+    static bool firstShowJumpArmed();
 
     // The list command the message bar's click asks for: the real-time
     // buy/sell pick list.
@@ -117,31 +158,67 @@ public:
 Q_SIGNALS:
     // The window is closing: the server stops sending for this tag.
     void closing(int tag);
+    // A digit, letter, '*' or '/' typed on a page: the stock picker opens
+    // with it as the first character, answering with showStock().
+    void pickerRequested(const QString& firstKey);
+    // Page Up / Page Down on a chart page: the name list moves its selection.
+    void listStepRequested(int delta);
+    // The active page changed.
+    void pageShown(qdx::FunctionPage page);
+    // A line for the message pop-up (a flash chart cue, a manual-order
+    // notice).
+    void notice(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // F3, F4 and F5 show the minute and day pages the window holds.
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void activate(FunctionPage page, QWidget* widget);
+    void place(FunctionPage page, QWidget* widget);
+    void tellPage(FunctionPage page, bool entering);
+    void tellFlashAndSmallTick();
+    void recordHistory();
+    void updateCaption();
+    void updateTabs();
+    void showSideColumn();
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    void jumpFromQuoteBoard();
 
     RoutingWindow routing_;
     std::unique_ptr<RequestSink> requests_;
     std::array<WorkspacePage*, kPageComponentCount> pages_{};
     std::array<QWidget*, kFunctionPageCount> pageWidgets_{};
+    std::array<bool, kFunctionPageCount> hidden_{};
+    // The instrument each component was last told, so entering a page only
+    // re-asks where the spec of the page wants it.
+    std::array<STOCK_NAME, kPageComponentCount> told_{};
     int dataMessages_ = 0;
     int delivered_ = 0;
     qdx::STOCK_NAME stock_;
     bool hasStock_ = false;
     int realTimeBuySellRuns_ = 0;
+    int stockCount_ = 0;
+    Region region_ = Region::China;
+    const StockTable* table_ = nullptr;
+    BackHistory history_;
+    PerformanceMode performance_;
+    int flashPercent_ = 30;
     QLabel* body_;
     QStackedWidget* stack_;
+    QSplitter* pageSplitter_;    // the pages above, the flash panel below
+    QTabBar* tabs_;
+    QSplitter* outer_;           // the side column beside the page area
+    QWidget* side_;
+    QVBoxLayout* sideLayout_;
+    QWidget* pageArea_;
     DayChartPage* dayChart_ = nullptr;
     MinuteChartPage* firstMinute_ = nullptr;
     MinuteChartPage* secondMinute_ = nullptr;
     QuoteBoardPage* quoteBoard_ = nullptr;
     TickChartPage* tickChart_ = nullptr;
+    TickChartPage* smallTickChart_ = nullptr;
     FlashChartPage* flashChart_ = nullptr;
     StockMessageCardPage* stockMessages_ = nullptr;
 };

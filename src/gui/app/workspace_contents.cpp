@@ -1,0 +1,67 @@
+#include "gui/app/workspace_contents.h"
+
+#include "core/quotes/quote_column_setting.h"
+#include "gui/charts/flash_chart_renderer.h"
+#include "gui/workspace/client_window.h"
+#include "gui/workspace/day_chart_page.h"
+#include "gui/workspace/flash_chart_page.h"
+#include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/quote_board_page.h"
+#include "gui/workspace/stock_message_card.h"
+#include "gui/workspace/tick_chart_page.h"
+
+namespace qdx {
+
+void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
+{
+    const AppConfig& config = setup.config;
+    const Region region = config.region;
+    const StockTable* table = &setup.table;
+    RequestSink& requests = client.requests();
+    const QString& workDir = config.workDir;
+    const bool save = config.saveForOffline;
+    const bool offline = config.offline;
+    client.setRegion(region);
+    client.setStockTable(table);
+    client.setFuturesSpot(config.futuresSpot());
+
+    auto* day = new DayChartPage(region, table, requests, setup.clock);
+    day->setCacheMode(workDir, save, offline);
+    client.showDayChart(day);
+
+    auto* first = new MinuteChartPage(PageComponent::FirstMinuteChart, setup.firstMinutes, region, table, requests);
+    auto* second = new MinuteChartPage(PageComponent::SecondMinuteChart, setup.secondMinutes, region, table, requests);
+    for (MinuteChartPage* page : {first, second}) {
+        page->setCacheMode(workDir, save, offline);
+        // The manual-order notice is a futures-and-spot feature.
+        page->chart().model().noticeEnabled = config.futuresSpot();
+        QObject::connect(page, &MinuteChartPage::manualOrderNotice, &client, &TFormClient::notice);
+    }
+    client.showMinuteCharts(first, second);
+
+    auto* messages = new StockMessageCardPage(region, table, requests);
+    messages->setCacheMode(workDir, save, offline);
+    messages->setFuturesSpot(config.futuresSpot());
+    client.showStockMessages(messages);
+
+    auto* tick = new TickChartPage(false, region, table, requests, client.tag(), setup.clock);
+    tick->setCacheMode(workDir, save, offline);
+    client.showTickChart(tick);
+
+    auto* flash = new FlashChartPage(region, requests);
+    flash->renderer().setColourByPosition(config.futuresSpot());
+    flash->setStrategyStore(config.appKey(), client.tag());
+    QObject::connect(flash, &FlashChartPage::tradeCue, &client, &TFormClient::notice);
+    client.showFlashChart(flash);
+
+    auto* small = new TickChartPage(true, region, table, requests, client.tag(), setup.clock);
+    small->setCacheMode(workDir, save, offline);
+    client.setSmallTickChart(small);
+
+    auto* quotes = new QuoteBoardPage(region, client.tag(), requests, setup.clock);
+    quotes->setColumnMap(loadQuoteColumnMap(config.setupKey()));
+    quotes->setCacheMode(workDir, save, offline);
+    client.showQuoteBoard(quotes);
+}
+
+} // namespace qdx
