@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(picker.windowTitle(), QStringLiteral("股名表(ㄉ)"));
 
         // A sixteenth character changes nothing.
-        edit->setText(QStringLiteral("23"));
+        edit->setText(QStringLiteral("233"));
         QCOMPARE(grid->count(), 1);
         edit->setText(QStringLiteral("2300000000000000"));
         QCOMPARE(grid->count(), 1);
