@@ -161,6 +161,9 @@ TEST(WatchGroupRequest, MalformedPayloadsAreRefused)
         {"3;name;" + twenty + ",2;", false, 0},
         {"3;" + QByteArray(256, 'n') + ";2330;", false, 0},
         {"3;name;23\x07" "0;", false, 0},
+        {"3;name;../x;", false, 0},
+        {"3;name;" + QByteArray(",").repeated(80) + "2330;", false, 0},
+        {"3;name;\x91" "cu2407;", true, 1},   // a China futures code with its prefix byte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload.toStdString());

@@ -2,6 +2,7 @@
 
 #include "core/link/protocol_numbers.h"
 #include "core/link/request_frame.h"
+#include "core/market/stock_record_fields.h"
 #include "core/market/watch_lists.h"
 
 namespace qdx {
@@ -65,19 +66,17 @@ std::optional<WatchGroupUpdate> parseWatchGroupPayload(QByteArrayView payload)
         return std::nullopt;
     update.name = name.toByteArray();
     const QByteArrayView codes = payload.sliced(nameEnd + 1, codesEnd - nameEnd - 1);
-    for (qsizetype start = 0; start <= codes.size();) {
-        qsizetype end = codes.indexOf(',', start);
-        if (end < 0)
-            end = codes.size();
-        const QByteArrayView code = codes.sliced(start, end - start);
-        start = end + 1;
+    // Empty fields (",,") are tolerated, so a few more fields than slots may come.
+    constexpr qsizetype kMaxCodeFields = 4 * kWatchSlots;
+    const auto fields = splitFields(codes, kMaxCodeFields + 1);
+    if (fields.size() > kMaxCodeFields)
+        return std::nullopt;
+    for (const QByteArrayView code : fields) {
         if (code.isEmpty())
             continue;
-        if (code.size() > qsizetype(STOCK_NAME::kMaxCodeBytes) || update.codes.size() == kWatchSlots)
+        // Codes later name cache files: only what a stock code may hold passes.
+        if (!isAcceptableCode(code) || update.codes.size() == kWatchSlots)
             return std::nullopt;
-        for (const char c : code)
-            if (static_cast<unsigned char>(c) < 0x20)
-                return std::nullopt;
         update.codes.append(code.toByteArray());
     }
     return update;

@@ -26,13 +26,14 @@ bool isSendableGroupName(QByteArrayView name);
 struct WatchGroupUpdate {
     int index = 0;
     QByteArray name;
-    QList<QByteArray> codes;   // at most 20, none empty, none longer than 15 bytes
+    QList<QByteArray> codes;   // at most 20, each an acceptable stock code
 };
 
 // Reads a command-25 payload. Nothing for a malformed one: a missing field,
-// an index outside 0-9, a name that is not sendable, or more than 20 codes.
-// Empty codes (",,") are skipped; a code longer than 15 bytes refuses the
-// whole update rather than storing a different stock.
+// an index outside 0-9, a name that is not sendable, more than 20 codes, or
+// a code that is not an acceptable stock code (too long, control bytes, path
+// characters): the whole update is refused rather than storing another
+// stock. Empty codes (",,") are skipped.
 std::optional<WatchGroupUpdate> parseWatchGroupPayload(QByteArrayView payload);
 
 } // namespace qdx
