@@ -6,9 +6,12 @@
 // Every reading counts, not only the most common one: a stock name is typed
 // by whichever reading its reader has in mind (行 is both xing and hang).
 //
-// Usage: generate_reading_initials READINGS.txt OUTPUT.cpp
+// Usage: generate_reading_initials READINGS.txt|- OUTPUT.cpp ("-" reads
+// standard input). The output is written beside OUTPUT and renamed into
+// place only when complete, so an interrupted run never leaves a short table.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -98,14 +101,19 @@ uint32_t initialsOf(const std::string& value)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::cerr << "usage: generate_reading_initials READINGS.txt OUTPUT.cpp\n";
+        std::cerr << "usage: generate_reading_initials READINGS.txt|- OUTPUT.cpp\n";
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::cerr << "cannot read " << argv[1] << '\n';
-        return 1;
+    const std::string inputName = argv[1];
+    std::ifstream file;
+    if (inputName != "-") {
+        file.open(inputName);
+        if (!file) {
+            std::cerr << "cannot read " << inputName << '\n';
+            return 1;
+        }
     }
+    std::istream& in = inputName == "-" ? std::cin : file;
     std::map<char32_t, uint32_t> table;
     std::string line;
     while (std::getline(in, line)) {
@@ -126,10 +134,12 @@ int main(int argc, char** argv)
             table[static_cast<char32_t>(code)] |= mask;
     }
     if (table.empty()) {
-        std::cerr << "no readings found in " << argv[1] << '\n';
+        std::cerr << "no readings found in " << inputName << '\n';
         return 1;
     }
-    std::ofstream out(argv[2]);
+    const std::string outputName = argv[2];
+    const std::string partName = outputName + ".part";
+    std::ofstream out(partName);
     out << "// Generated at build time from the Unicode Han readings; do not edit.\n"
            "#include \"core/text/reading_initials_table.h\"\n\n"
            "namespace qdx {\n\n"
@@ -140,5 +150,11 @@ int main(int argc, char** argv)
         out << row;
     }
     out << "};\n\nconst std::size_t kReadingInitialsCount = " << table.size() << ";\n\n} // namespace qdx\n";
-    return out ? 0 : 1;
+    out.close();
+    if (!out || in.bad()) {
+        std::cerr << "cannot write " << partName << '\n';
+        return 1;
+    }
+    std::filesystem::rename(partName, outputName);
+    return 0;
 }

@@ -28,7 +28,7 @@ QByteArray shownCode(const STOCK_NAME& record, Region region)
 {
     const QByteArrayView code = record.codeBytes();
     if (region == Region::China && !code.isEmpty() && kindHasPrefix(record.kind))
-        return code.mid(1).toByteArray();
+        return code.sliced(1).toByteArray();
     return code.toByteArray();
 }
 

@@ -138,7 +138,7 @@ QString TUserStockManager::slotText(const STOCK_NAME& record) const
         return QStringLiteral("--------");
     QByteArrayView code = record.codeBytes();
     if (region_ == Region::China && kindHasPrefix(record.kind) && !code.isEmpty())
-        code = code.mid(1);
+        code = code.sliced(1);
     return QStringLiteral("%1 %2 %3").arg(PrefixLetter(record.kind), QString::fromLatin1(code),
                                            record.displayName(region_));
 }
