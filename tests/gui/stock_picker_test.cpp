@@ -277,7 +277,8 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
         const WatchGroup& group = parts.session.watchLists().group(2);
         QCOMPARE(group.slots[0].codeBytes(), QByteArrayView("1101"));
-        QCOMPARE(group.slots[0].displayName(Region::Taiwan), QStringLiteral("台泥"));
+        // Linked to the table's own record again (its name as the table holds it).
+        QVERIFY(group.slots[0] == *parts.session.stockTable().FindStockByCode("1101"));
         QCOMPARE(parts.session.watchLists().group(0).slots[0].codeBytes(), QByteArrayView("2330"));
     }
 };
