@@ -17,6 +17,7 @@
 #include "stock_table_replies.h"
 #include "tick_feed.h"
 #include "transaction_feed.h"
+#include "watch_list_store.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -31,6 +32,7 @@ struct SessionEnvironment {
     RequestLog* log = nullptr;
     const InstrumentUniverse* universe = nullptr;
     const ServerLists* lists = nullptr;
+    WatchListStore* watchLists = nullptr;   // groups the accounts changed
     const std::vector<StockTableReply>* stockTable = nullptr;   // in the form the options ask for
     MarketSimulator* market = nullptr;
     const SimulatedClock* clock = nullptr;
@@ -62,6 +64,7 @@ private:
     void handleLogin(const Request& request);
     void sendConfiguration();
     void handleListRequest(const Request& request);
+    void storeWatchGroup(const Request& request);
     void sendStockTable();
     void sendPopups();
     void handleMarketRequest(const Request& request);
@@ -88,6 +91,7 @@ private:
     QuoteStream* quotes_;          // snapshots and updates of the quote boards
     TransactionFeed transactions_; // the flash charts' transactions and their live appends
     bool loginAnswered_ = false;   // an accepted login was answered
+    QByteArray account_;           // of the accepted login
     bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection
     bool finished_ = false;
