@@ -1,15 +1,17 @@
 // The terminal in one process against the demo server, driven the way a
 // trader drives it: log in, the workspace window opens on the quote board of
 // the first watch list and jumps to the day page at the first quote update;
-// a typed code opens the picker and its answer fills the pages; the function
+// a code typed on a page opens the picker and its choice fills the pages; the function
 // keys switch through every page, each asking for its data and painting it,
 // with live updates arriving; five windows show five instruments and closing
 // them tells the server to stop sending for their tags; an offline start
 // shows what was seen.
 #include "demo_server_client.h"
+#include "terminal_profile.h"
 #include "gui/app/main_window.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/app/url_opener.h"
+#include "gui/dialogs/stock_picker_dialog.h"
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
@@ -18,6 +20,7 @@
 #include "gui/workspace/tick_chart_page.h"
 #include "core/settings/scramble_settings.h"
 #include "core/config/command_line.h"
+#include "core/config/work_directory.h"
 #include "core/link/data_link.h"
 #include "core/session/market_session.h"
 #include "core/settings/c_register.h"
@@ -53,18 +56,6 @@ struct Terminal {
     TFormMainAP window;
 };
 
-// Answers the picker with a code typed after the first key.
-std::function<int(QDialog&)> typeCode(const QString& code)
-{
-    return [code](QDialog& dialog) {
-        auto* edit = dialog.findChild<QLineEdit*>();
-        if (!edit)
-            return int(QDialog::Rejected);
-        edit->setText(code);
-        return int(QDialog::Accepted);
-    };
-}
-
 void pressKey(QWidget* window, Qt::Key key, const QString& text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -88,14 +79,15 @@ private:
     QTemporaryDir dir_;
     NullOpener opener_;
 
-    AppConfig makeConfig(bool offline)
+    AppConfig makeConfig()
     {
         AppConfig config = defaultAppConfig(brandVariantFor(builtVariantRow()), TextMode::Gb);
         config.region = Region::China;
-        config.workDir = dir_.filePath(QStringLiteral("work"));
+        // Where a terminal started on the same profile keeps its data.
+        config.workDir = chooseWorkDir(std::nullopt, config.variant, config.region,
+                                       dir_.filePath(QStringLiteral("data/qdx")));
         QDir().mkpath(config.workDir);
         config.saveForOffline = true;
-        config.offline = offline;
         return config;
     }
 
@@ -122,7 +114,7 @@ private Q_SLOTS:
         ServerProcess server({"--clock", "2026-03-18T10:00:00", "--clock-speed", "60"});
         QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
 
-        AppConfig config = makeConfig(false);
+        AppConfig config = makeConfig();
         config.fixedServer = parseFixedServer(QStringLiteral("127.0.0.1:%1").arg(server.port()));
         C_REGISTER::writeOneText(config.appKey(), "Contract", "1");
         RecordingPrompter prompter;
@@ -142,8 +134,15 @@ private Q_SLOTS:
 
             // A digit typed on a page opens the picker with it; its answer
             // becomes the window's instrument.
-            prompter.dialogHandlers << typeCode(QStringLiteral("600000"));
             pressKey(client, Qt::Key_6, QStringLiteral("6"));
+            auto* picker = window.findChild<TDlgUserSelectStock*>();
+            QVERIFY(picker && picker->isVisible());
+            auto* edit = picker->findChild<QLineEdit*>();
+            QCOMPARE(edit->text(), QStringLiteral("6"));
+            QTest::keyClicks(edit, QStringLiteral("00000"));
+            QTRY_VERIFY(!picker->results().empty());
+            QCOMPARE(picker->results().front().rawCodeBytes(), QByteArrayView("600000"));
+            QTest::keyClick(edit, Qt::Key_Return);
             QTRY_COMPARE_WITH_TIMEOUT(client->currentStock()->rawCodeBytes(), QByteArrayView("600000"), kTimeoutMs);
             seenCode = client->currentStock()->rawCodeBytes().toByteArray();
 
@@ -162,7 +161,6 @@ private Q_SLOTS:
                  [client] { return client->minuteChart(FunctionPage::SecondMinute); }, SIGNAL(painted(int))},
                 {Qt::Key_F5, FunctionPage::Day, [client] { return client->dayChart(); }, SIGNAL(painted(int))},
                 {Qt::Key_F7, FunctionPage::Tick, [client] { return client->tickChart(); }, SIGNAL(painted(int))},
-                {Qt::Key_F2, FunctionPage::Quote, [client] { return client->quoteBoard(); }, SIGNAL(painted(int))},
             };
             for (const PageCase& c : pages) {
                 QSignalSpy painted(c.painter(), c.signal);
@@ -173,6 +171,15 @@ private Q_SLOTS:
                                           qPrintable(QStringLiteral("page %1").arg(int(c.page))), kTimeoutMs);
                 QVERIFY(client->dataMessagesDelivered() > before);
             }
+            // Back on the quote board: it asks for its visible rows again and
+            // applies the answer.
+            const int quoteRequests = requestsWith(server, "39", "0;");
+            const int beforeQuote = client->dataMessagesDelivered();
+            pressKey(client, Qt::Key_F2);
+            QCOMPARE(client->activePage(), FunctionPage::Quote);
+            QTRY_VERIFY_WITH_TIMEOUT(requestsWith(server, "39", "0;") > quoteRequests, kTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(client->dataMessagesDelivered() > beforeQuote, kTimeoutMs);
+
             // On the tick page the flash chart below it paints the live
             // transactions too, and updates keep arriving.
             pressKey(client, Qt::Key_F7);
@@ -182,20 +189,21 @@ private Q_SLOTS:
             const int live = client->dataMessagesDelivered();
             QTRY_VERIFY_WITH_TIMEOUT(client->dataMessagesDelivered() > live + 2, kTimeoutMs);
 
-            // Esc goes back to the last different page.
+            // Esc goes back to the last different (instrument, page) pair.
+            const QByteArray shownCode = client->currentStock()->rawCodeBytes().toByteArray();
+            const FunctionPage shownPage = client->activePage();
             pressKey(client, Qt::Key_Escape);
-            QCOMPARE(client->activePage(), FunctionPage::Quote);
+            QVERIFY(client->activePage() != shownPage ||
+                    client->currentStock()->rawCodeBytes() != QByteArrayView(shownCode));
 
             // Five windows, five instruments; a sixth is refused.
-            const QList<QByteArray> codes{"600000", "000001", "600036", "601398", "000002"};
-            client->showStockOnPage(*terminal.session.stockTable().FindStockByKindCode(1, codes[0]),
+            const QList<QByteArray> codes{"1600000", "1600036", "1600519", "1601318", "Q000002"};
+            client->showStockOnPage(*terminal.session.stockTable().FindStockByExactCode(codes[0]),
                                     FunctionPage::Day);
             for (int i = 1; i < codes.size(); ++i) {
                 TFormClient* opened = window.openWorkspaceWindow();
                 QVERIFY(opened);
                 const STOCK_NAME* stock = terminal.session.stockTable().FindStockByExactCode(codes[i]);
-                if (!stock)
-                    stock = terminal.session.stockTable().FindStockByKindCode(2, codes[i]);
                 QVERIFY2(stock, codes[i].constData());
                 opened->showStockOnPage(*stock, FunctionPage::Day);
             }
@@ -216,18 +224,21 @@ private Q_SLOTS:
             window.close();
         }
 
-        // Offline, without a server: the window comes back with what was
-        // seen, the instrument's day chart drawn from its cache.
-        AppConfig offlineConfig = makeConfig(true);
-        StartOptions offline;
-        offline.offline = true;
-        RecordingPrompter offlinePrompter;
-        Terminal terminal(offlineConfig, offline, offlinePrompter, opener_);
-        QTRY_VERIFY_WITH_TIMEOUT(!terminal.window.workspaceWindows().isEmpty(), kTimeoutMs);
-        TFormClient* client = terminal.window.workspaceWindows().first();
-        QSignalSpy painted(client->dayChart(), &DayChartPage::painted);
-        QVERIFY(terminal.window.openDayChart(seenCode));
-        QTRY_VERIFY_WITH_TIMEOUT(!painted.isEmpty() && painted.last().first().toInt() > 0, kTimeoutMs);
+        // Offline, without a server, the terminal started afresh on the
+        // same profile opens the instrument's day chart from its cache.
+        writeTerminalProfile(dir_);
+        QProcess offline;
+        QProcessEnvironment env = terminalEnvironment(dir_);
+        env.remove(QStringLiteral("QDX_PASSWORD"));
+        offline.setProcessEnvironment(env);
+        offline.setProcessChannelMode(QProcess::MergedChannels);
+        offline.start(QStringLiteral(QDX_TERMINAL_PATH),
+                      {"--offline", "--day-chart", QString::fromLatin1(seenCode), "--quit-after", "8000"});
+        QVERIFY(offline.waitForFinished(60000));
+        const QByteArray log = offline.readAll();
+        const QRegularExpression painted(QStringLiteral("day chart %1: (\\d+) bars painted").arg(QString::fromLatin1(seenCode)));
+        const auto match = painted.match(QString::fromUtf8(log));
+        QVERIFY2(match.hasMatch() && match.captured(1).toInt() > 0, log.constData());
     }
 };
 
