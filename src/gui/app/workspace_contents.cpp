@@ -9,6 +9,7 @@
 #include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/stock_message_card.h"
 #include "gui/workspace/tick_chart_page.h"
+#include "gui/workspace/trading_performance_page.h"
 
 namespace qdx {
 
@@ -53,6 +54,10 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     flash->setStrategyStore(config.appKey(), client.tag());
     QObject::connect(flash, &FlashChartPage::tradeCue, &client, &TFormClient::notice);
     client.showFlashChart(flash);
+
+    auto* trading = new TradingPerformancePage(region, table, requests, config.appKey());
+    trading->setCacheMode(workDir, offline);
+    client.hostComponent(PageComponent::TradingPerformance, trading, trading);
 
     auto* small = new TickChartPage(true, region, table, requests, client.tag(), setup.clock);
     small->setCacheMode(workDir, save, offline);
