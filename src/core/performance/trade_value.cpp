@@ -68,8 +68,8 @@ int TradingInstrument::codeMarket() const
     const std::optional<uint8_t> base = chinaPrefixByte(kind, 0);
     if (!base)
         return -1;
-    const int market = static_cast<unsigned char>(code[0]) - *base;
-    return marketFitsKind(kind, market) ? market : -1;
+    const int fromCode = static_cast<unsigned char>(code[0]) - *base;
+    return marketFitsKind(kind, fromCode) ? fromCode : -1;
 }
 
 int TradingInstrument::codeNumber() const

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace qdx {
 
 TradingTable::TradingTable(Region region) : region_(region)

@@ -15,6 +15,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <span>
 #include <vector>
 
 namespace qdx {

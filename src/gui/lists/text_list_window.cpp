@@ -39,7 +39,7 @@ void TextListWindow::showLines(const QString& title, const QStringList& lines)
         const QStringList fields = lines[row].split(u',');
         for (int column = 0; column < fields.size() && column < header.size(); ++column) {
             auto* item = new QTableWidgetItem(fields[column]);
-            item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(row - 1, column, item);
         }
     }

@@ -81,7 +81,8 @@ void TradingPerformancePage::receive(WindowMessage message, std::optional<Routin
         return;
     SeriesContext context;
     context.region = region_;
-    context.shown = &table_.stock();
+    // A copy: a full load rewrites the series header while it parses.
+    context.shown = &stock_;
     context.table = stockTable_;
     const BarFormResult result = table_.apply(message, tag ? int(*tag) : 0, payload, context);
     if (result.status != BarFormStatus::Ignored)
@@ -90,6 +91,7 @@ void TradingPerformancePage::receive(WindowMessage message, std::optional<Routin
 
 void TradingPerformancePage::setCurrentStock(const STOCK_NAME& stock)
 {
+    stock_ = stock;
     table_.setStock(stock);
     if (table_.hasStock() && offline_ && stockTable_) {
         loadDayCache(workDir_, table_.series(), stock.codeBytes(), *stockTable_, region_);

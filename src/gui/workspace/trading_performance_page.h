@@ -63,6 +63,7 @@ private:
     QString appKey_;
     QString workDir_;
     bool offline_ = false;
+    STOCK_NAME stock_;
     TradingTable table_;
     TradingItemModel* model_;
     TradingTableView* grid_;

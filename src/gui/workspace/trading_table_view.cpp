@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qdx {
 
 namespace {
@@ -62,8 +64,7 @@ QVariant TradingItemModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return index.row() == 0 ? kTotalRowColour : kGridColour;
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(
-            (index.column() == 0 || index.column() == 8 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter));
+        return int((index.column() == 0 || index.column() == 8 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     case kSuffixRole:
         return table_.cell(index.row(), index.column()).suffix;
     case kSuffixColourRole:
