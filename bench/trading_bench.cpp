@@ -3,11 +3,12 @@
 // the account only. Both must stay far inside one frame (target: 2 ms).
 #include "core/market/stock_kind.h"
 #include "core/performance/trading_table.h"
+#include "random_walk.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -26,22 +27,13 @@ qdx::TradingTable tradingTable()
     table.setStock(stock);
     qdx::DaySeries& series = table.series();
     series.ResetBars(kDays + 1);
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> step(-0.02, 0.021);
-    std::uniform_real_distribution<double> part(0, 1);
+    std::span<qdx::K_DAY_BAR> days = series.bars().first(kDays);
+    qdx::bench::walk(days, 5);
+    std::mt19937 random(11);
     static constexpr char codes[] = "BSAPHFbs";
-    double close = 100;
     for (int i = 0; i < kDays; ++i) {
         qdx::K_DAY_BAR& bar = series[i];
-        const double open = close;
-        close = open * (1 + step(random));
         bar.time = 1'000'000'000 + i * 86400;
-        bar.open = open;
-        bar.close = close;
-        bar.high = std::max(open, close) * (1 + 0.01 * part(random));
-        bar.low = std::min(open, close) * (1 - 0.01 * part(random));
-        bar.decision = open * (1 + 0.04 * (part(random) - 0.5));
-        bar.navigation = open * (1 + 0.04 * (part(random) - 0.5));
         bar.closeMinusDecision = bar.close - bar.decision;
         if (random() % 4 == 0)
             bar.state[0] = codes[random() % 8];
