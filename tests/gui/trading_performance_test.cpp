@@ -149,6 +149,10 @@ private Q_SLOTS:
             for (int y = date.top(); y <= date.bottom(); ++y)
                 red = red || image.pixel(x, y) == qRgb(255, 0, 0);
         QVERIFY(red);
+        // For the documentation: the whole window as the test drew it.
+        const QString shots = qEnvironmentVariable("QDX_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            w.client.grab().save(shots + QStringLiteral("/trading-performance-offscreen.png"));
     }
 
     void decisionDayListOpensInTheViewer()
