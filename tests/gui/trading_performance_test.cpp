@@ -135,6 +135,11 @@ private Q_SLOTS:
         w.client.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.client));
         const QImage image = w.page->grid().viewport()->grab().toImage();
+        // For the documentation: the whole window as the test drew it.
+        const QString shots = qEnvironmentVariable("QDX_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            w.client.grab().save(shots + QStringLiteral("/trading-performance-offscreen.png"));
+
         TradingTableView& grid = w.page->grid();
         const auto probe = [&](int row, int column) {
             const QRect r = grid.visualRect(grid.model()->index(row, column));
@@ -142,17 +147,20 @@ private Q_SLOTS:
         };
         QCOMPARE(probe(0, 3), qRgb(0x62, 0x62, 0x62));   // the total row
         QCOMPARE(probe(3, 3), qRgb(0, 0, 0));            // a day row
-        // The buy mark of day 2 is drawn in red after the date.
-        const QRect date = grid.visualRect(grid.model()->index(4, 0));
-        bool red = false;
-        for (int x = date.left(); x <= date.right(); ++x)
-            for (int y = date.top(); y <= date.bottom(); ++y)
-                red = red || image.pixel(x, y) == qRgb(255, 0, 0);
-        QVERIFY(red);
-        // For the documentation: the whole window as the test drew it.
-        const QString shots = qEnvironmentVariable("QDX_SCREENSHOT_DIR");
-        if (!shots.isEmpty())
-            w.client.grab().save(shots + QStringLiteral("/trading-performance-offscreen.png"));
+        // The buy mark of day 2 is drawn in red after the silver date; no
+        // other day's date carries red.
+        const auto reddish = [&](int row) {
+            const QRect date = grid.visualRect(grid.model()->index(row, 0));
+            for (int x = date.left(); x <= date.right(); ++x)
+                for (int y = date.top(); y <= date.bottom(); ++y) {
+                    const QRgb p = image.pixel(x, y);
+                    if (qRed(p) > 200 && qGreen(p) < 100 && qBlue(p) < 100)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(reddish(4));
+        QVERIFY(!reddish(3));
     }
 
     void decisionDayListOpensInTheViewer()

@@ -126,13 +126,15 @@ void TradingTableView::fitToFont()
     const QFontMetrics metrics(font());
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(metrics.height() + 3);
-    for (int column = 0; column < TradingTable::kColumns; ++column) {
-        // Wide enough for the header or for the widest value the column shows.
-        const QString sample = column == 0 ? QStringLiteral("00/00/00 ↓") : QStringLiteral("-00000000.0");
-        const int header = metrics.horizontalAdvance(TradingTable::header(column)) + 4;
-        const int value = column == 1 || column == 0 ? metrics.horizontalAdvance(sample) + 4 : 0;
-        setColumnWidth(column, std::max(header, value));
-    }
+    // Each column as wide as its header or the widest value it shows.
+    static const QString samples[TradingTable::kColumns] = {
+        QStringLiteral("00/00/00 ↓"), QStringLiteral("-0000000.0"), QStringLiteral("00000.00"), QStringLiteral("0000"),
+        QStringLiteral("00000.00"),   QStringLiteral("0000"),       QStringLiteral("00000.00"), QStringLiteral("00000.00"),
+        QStringLiteral("中多短多"),   QStringLiteral("-00.00"),
+    };
+    for (int column = 0; column < TradingTable::kColumns; ++column)
+        setColumnWidth(column, std::max(metrics.horizontalAdvance(TradingTable::header(column)),
+                                        metrics.horizontalAdvance(samples[column])) + 4);
 }
 
 } // namespace qdx
