@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,6 +85,12 @@ private Q_SLOTS:
     {
         Workspace w;
         QCOMPARE(w.client.activePage(), FunctionPage::Trading);
+        auto* tabs = w.client.findChild<QTabBar*>(QStringLiteral("PageControlFunc"));
+        QVERIFY(tabs);
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        QVERIFY2(captions.contains(QStringLiteral("績效-F8")), qPrintable(captions.join(u' ')));
         QCOMPARE(w.sink->requests().size(), 1);
         QCOMPARE(w.sink->requests().first().kind, PageRequestKind::DayBars);
         QCOMPARE(w.page->titleLabel().text(), QStringLiteral("市 2330 台積電"));
