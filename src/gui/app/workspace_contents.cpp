@@ -26,6 +26,10 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     client.setStockTable(table);
     client.setFuturesSpot(config.futuresSpot());
 
+    auto* trading = new TradingPerformancePage(region, table, requests, config.appKey());
+    trading->setCacheMode(workDir, offline);
+    client.hostComponent(PageComponent::TradingPerformance, trading, trading);
+
     auto* day = new DayChartPage(region, table, requests, setup.clock);
     day->setCacheMode(workDir, save, offline);
     client.showDayChart(day);
@@ -54,10 +58,6 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     flash->setStrategyStore(config.appKey(), client.tag());
     QObject::connect(flash, &FlashChartPage::tradeCue, &client, &TFormClient::notice);
     client.showFlashChart(flash);
-
-    auto* trading = new TradingPerformancePage(region, table, requests, config.appKey());
-    trading->setCacheMode(workDir, offline);
-    client.hostComponent(PageComponent::TradingPerformance, trading, trading);
 
     auto* small = new TickChartPage(true, region, table, requests, client.tag(), setup.clock);
     small->setCacheMode(workDir, save, offline);

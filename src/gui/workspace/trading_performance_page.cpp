@@ -34,11 +34,16 @@ TradingPerformancePage::TradingPerformancePage(Region region, const StockTable* 
     QFont titleFont = title_->font();
     titleFont.setPointSize(titleFont.pointSize() + 1);
     title_->setFont(titleFont);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     method_ = new QComboBox(this);
     method_->setObjectName(QStringLiteral("GainCalcMode"));
     for (int i = 0; i < GainCalcMethod::kCount; ++i)
         method_->addItem(GainCalcMethod::caption(i));
+    // The method texts are long; the combo fills what width there is and
+    // never makes the window wider than its other pages.
+    method_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    method_->setMinimumContentsLength(8);
     caption_ = new QLabel(textFor("計算方式(&C):", "计算方式(&C):"), this);
     caption_->setBuddy(method_);
 
