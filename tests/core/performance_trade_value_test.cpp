@@ -1,23 +1,14 @@
 // Multipliers, futures fees and exchange costs of the simulated trades.
+#include "performance_test_support.h"
 #include "core/market/stock_kind.h"
 #include "core/performance/trade_value.h"
 
 #include <gtest/gtest.h>
 
 using namespace qdx;
+using qdx::performance_test::record;
 
 namespace {
-
-STOCK_NAME record(QByteArray code, int kind, int market)
-{
-    STOCK_NAME s;
-    s.setCode(code);
-    s.setRawCode(code);
-    s.kind = static_cast<uint16_t>(kind);
-    s.market = static_cast<uint8_t>(market);
-    s.decimals = 2;
-    return s;
-}
 
 QByteArray chinaCode(int kind, int market, const QByteArray& digits)
 {

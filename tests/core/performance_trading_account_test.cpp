@@ -1,5 +1,6 @@
 // The simulated account: lot rules, both sides of futures, the costs of a
 // position, and the valuation of what is still held on the latest day.
+#include "performance_test_support.h"
 #include "core/market/stock_kind.h"
 #include "core/performance/trading_account.h"
 
@@ -9,19 +10,9 @@
 #include <vector>
 
 using namespace qdx;
+using qdx::performance_test::record;
 
 namespace {
-
-STOCK_NAME record(QByteArray code, int kind, int market)
-{
-    STOCK_NAME s;
-    s.setCode(code);
-    s.setRawCode(code);
-    s.kind = static_cast<uint16_t>(kind);
-    s.market = static_cast<uint8_t>(market);
-    s.decimals = 2;
-    return s;
-}
 
 // Day i trades at prices[i] (open = high = low = close = decision); the
 // codes string gives each day's display code; a placeholder follows.

@@ -1,6 +1,6 @@
 // The trading page's table: rows newest first under the total row, texts
 // and colours of the cells, and a method change that reads no payload.
-#include "bars_day_test_support.h"
+#include "performance_test_support.h"
 #include "core/link/reply_route.h"
 #include "core/market/stock_kind.h"
 #include "core/performance/trading_table.h"
@@ -9,23 +9,9 @@
 
 using namespace qdx;
 using namespace qdx::day_test;
+using qdx::performance_test::taiwanLoad;
 
 namespace {
-
-// A Taiwan stock: days 0-5 from 2024-01-01, a 'B' shown on day 2 and an 'S'
-// on day 4 (the 'S' of day 0 only settles the position), then the placeholder.
-QByteArray taiwanLoad()
-{
-    const int32_t t = dayTime(2024, 1, 1);
-    return binaryForm("2330", "2", 7,
-                      {{t, 10, 10.5, 9.5, 10, 100, "0;10;9;S;"},
-                       {t + 86400, 10, 10.5, 9.5, 10, 100, "0;10;9;;"},
-                       {t + 2 * 86400, 10, 10.5, 9.5, 10, 100, "0;10;9;B;"},
-                       {t + 3 * 86400, 10, 10.5, 9.5, 10.2, 100, "0;10.1;10.3;;"},
-                       {t + 4 * 86400, 10.2, 10.5, 9.5, 10.4, 100, "0;10.5;10;S;"},
-                       {t + 5 * 86400, 10.4, 10.5, 9.5, 10.5, 100, "0;10.4;10;;"},
-                       {0, 10.5, 10.5, 10.5, 10.5, 0, "0;10.6;10.2;;"}});
-}
 
 struct Fixture {
     StockTable table;

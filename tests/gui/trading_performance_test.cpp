@@ -1,7 +1,7 @@
 // The trading page in a workspace window: day payloads through the window's
 // router fill the grid, the method combo recalculates without asking the
 // server and is remembered, and the decision-day list opens in its viewer.
-#include "../core/bars_day_test_support.h"
+#include "../core/performance_test_support.h"
 #include "core/market/stock_kind.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/c_register.h"
@@ -22,23 +22,11 @@
 
 using namespace qdx;
 using namespace qdx::day_test;
+using qdx::performance_test::taiwanLoad;
 
 namespace {
 
 const QString kAppKey = QStringLiteral("Software/QdxTest/Trading");
-
-QByteArray taiwanLoad()
-{
-    const int32_t t = dayTime(2024, 1, 1);
-    return binaryForm("2330", "2", 7,
-                      {{t, 10, 10.5, 9.5, 10, 100, "0;10;9;S;"},
-                       {t + 86400, 10, 10.5, 9.5, 10, 100, "0;10;9;;"},
-                       {t + 2 * 86400, 10, 10.5, 9.5, 10, 100, "0;10;9;B;"},
-                       {t + 3 * 86400, 10, 10.5, 9.5, 10.2, 100, "0;10.1;10.3;;"},
-                       {t + 4 * 86400, 10.2, 10.5, 9.5, 10.4, 100, "0;10.5;10;S;"},
-                       {t + 5 * 86400, 10.4, 10.5, 9.5, 10.5, 100, "0;10.4;10;;"},
-                       {0, 10.5, 10.5, 10.5, 10.5, 0, "0;10.6;10.2;;"}});
-}
 
 // A workspace window with the trading page on show for 2330.
 struct Workspace {

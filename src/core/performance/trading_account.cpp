@@ -67,23 +67,26 @@ private:
         total_ += profit;
     }
 
-    // Closes both sides at the rule price (a long is sold, a short bought back).
+    // Books what closing a side at this bar would bring: a long is sold, a
+    // short bought back, at the rule price or at the close.
+    void settle(int v, const Side& side, bool isLong, bool atClose, TradeDay& out)
+    {
+        if (side.lots <= 0)
+            return;
+        const TradeFill f = fill(v, side.lots, isLong ? TradeSide::Sell : TradeSide::Buy, atClose);
+        const double gross = isLong ? f.amount - side.amount : side.amount - f.amount;
+        book(gross - side.lots * fee_, out);
+        out.closeLots += side.lots;
+        out.closePrice = f.price;
+    }
+
+    // Closes both sides at the rule price.
     void closeAll(int v, TradeDay& out)
     {
-        if (short_.lots > 0) {
-            const TradeFill x = fill(v, short_.lots, TradeSide::Buy);
-            book(short_.amount - x.amount - short_.lots * fee_, out);
-            out.closeLots += short_.lots;
-            out.closePrice = x.price;
-            short_.clear();
-        }
-        if (long_.lots > 0) {
-            const TradeFill y = fill(v, long_.lots, TradeSide::Sell);
-            book(y.amount - long_.amount - long_.lots * fee_, out);
-            out.closeLots += long_.lots;
-            out.closePrice = y.price;
-            long_.clear();
-        }
+        settle(v, short_, false, false, out);
+        short_.clear();
+        settle(v, long_, true, false, out);
+        long_.clear();
     }
 
     void open(int v, Side& side, TradeSide how, TradeDay& out)
@@ -128,23 +131,12 @@ private:
         out.openPrice = f.price;
     }
 
-    // Both sides valued at the close, as if closed there.
+    // Both sides valued at the close, as if closed there; they stay held.
     void valueAtClose(int v, TradeDay& out)
     {
-        if (long_.lots > 0) {
-            const TradeFill y = fill(v, long_.lots, TradeSide::Sell, true);
-            book(y.amount - long_.amount - long_.lots * fee_, out);
-            out.closeLots += long_.lots;
-            out.closePrice = y.price;
-            out.valued = true;
-        }
-        if (short_.lots > 0) {
-            const TradeFill x = fill(v, short_.lots, TradeSide::Buy, true);
-            book(short_.amount - x.amount - short_.lots * fee_, out);
-            out.closeLots += short_.lots;
-            out.closePrice = x.price;
-            out.valued = true;
-        }
+        out.valued = long_.lots > 0 || short_.lots > 0;
+        settle(v, long_, true, true, out);
+        settle(v, short_, false, true, out);
     }
 
     std::span<const K_DAY_BAR> bars_;
