@@ -8,6 +8,7 @@
 #include "core/signals/day_codes.h"
 #include "core/bars/minute_forms.h"
 #include "core/market/stock_table.h"
+#include "random_walk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,26 +22,7 @@ namespace {
 
 constexpr int kBars = 10'000;
 
-// A random walk with lines around the close, so the add tests and the
-// breakouts all do work.
-template <typename Bar>
-void walk(std::vector<Bar>& bars, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> step(-0.02, 0.021);
-    std::uniform_real_distribution<double> part(0, 1);
-    double close = 100;
-    for (Bar& bar : bars) {
-        const double open = close;
-        close = open * (1 + step(random));
-        bar.open = open;
-        bar.close = close;
-        bar.high = std::max(open, close) * (1 + 0.01 * part(random));
-        bar.low = std::min(open, close) * (1 - 0.01 * part(random));
-        bar.decision = open * (1 + 0.04 * (part(random) - 0.5));
-        bar.navigation = open * (1 + 0.04 * (part(random) - 0.5));
-    }
-}
+using qdx::bench::walk;
 
 std::vector<qdx::K_DAY_BAR> dayBars()
 {

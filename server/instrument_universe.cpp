@@ -495,6 +495,13 @@ constexpr Fixed kTaiwanShowcaseWarrants[] = {
 constexpr Fixed kTaiwanShowcaseBondFutures[] = {
     {"A010", u"十年債近", nullptr, 1, 2}, {"A011", u"十年債次", nullptr, 1, 2}, {"A012", u"十年債季", nullptr, 1, 2},
 };
+// Futures codes at the edges of the trading page's multiplier and fee
+// bands, so each band shows figures: A000 (x200), A013 and A014 (x500),
+// A100 and A101 (x50000) and B000 (the small index futures' fee).
+constexpr Fixed kTaiwanShowcaseFutures[] = {
+    {"A000", u"台指期連", nullptr, 1, 0}, {"A013", u"黃金期近", nullptr, 1, 0}, {"A014", u"黃金期次", nullptr, 1, 0},
+    {"A100", u"利率期近", nullptr, 1, 0}, {"A101", u"利率期次", nullptr, 1, 0}, {"B000", u"小台指連", nullptr, 1, 0},
+};
 
 } // namespace
 
@@ -509,6 +516,7 @@ void InstrumentUniverse::addTaiwanShowcase()
     };
     fixed(kKindListed, kTaiwanShowcaseWarrants);
     fixed(kKindTaiwanIndex, kTaiwanShowcaseBondFutures);
+    fixed(kKindTaiwanIndex, kTaiwanShowcaseFutures);
 }
 
 namespace {

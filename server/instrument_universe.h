@@ -82,9 +82,9 @@ public:
     // size > 0 makes the universe that large: more shares (and in Taiwan
     // warrants) from the unused codes of their ranges, or fewer drawn shares;
     // the instruments that are always present stay. 0 keeps the seed's.
-    // With showcase, Taiwan also gets a few warrants and bond futures, so
-    // the charts' warrant ticks and bond settlement days can be seen without
-    // a larger universe; they count in size and are never dropped. The
+    // With showcase, Taiwan also gets a few warrants, bond futures and index
+    // futures, so the charts' warrant ticks and bond settlement days and the
+    // trading page's futures bands can be seen without a larger universe; they count in size and are never dropped. The
     // server always asks for them; without them the universe is exactly the
     // seed's, whose bytes tests and cache files depend on.
     InstrumentUniverse(bool taiwan, quint32 seed, int size = 0, bool showcase = false);

@@ -49,7 +49,8 @@ TEST(InstrumentUniverseTest, TheServersTaiwanUniverseAddsWarrantsAndBondFuturesT
     // is; it counts in a chosen size and is never dropped from a smaller one.
     const InstrumentUniverse seeds(true, 1);
     const InstrumentUniverse server(true, 1, 0, true);
-    const QList<QByteArray> showcase = {"030011", "030012", "030513", "031114", "A010", "A011", "A012"};
+    const QList<QByteArray> showcase = {"030011", "030012", "030513", "031114", "A010", "A011", "A012",
+                                        "A000", "A013", "A014", "A100", "A101", "B000"};
     EXPECT_EQ(server.instruments().size(), seeds.instruments().size() + showcase.size());
     for (const Instrument& instrument : seeds.instruments())
         EXPECT_NE(server.find(instrument.code), nullptr) << instrument.code.constData();

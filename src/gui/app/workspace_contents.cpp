@@ -9,6 +9,7 @@
 #include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/stock_message_card.h"
 #include "gui/workspace/tick_chart_page.h"
+#include "gui/workspace/trading_performance_page.h"
 
 namespace qdx {
 
@@ -24,6 +25,10 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     client.setRegion(region);
     client.setStockTable(table);
     client.setFuturesSpot(config.futuresSpot());
+
+    auto* trading = new TradingPerformancePage(region, table, requests, config.appKey());
+    trading->setCacheMode(workDir, offline);
+    client.hostComponent(PageComponent::TradingPerformance, trading, trading);
 
     auto* day = new DayChartPage(region, table, requests, setup.clock);
     day->setCacheMode(workDir, save, offline);

@@ -439,6 +439,9 @@ void TFormClient::updateTabs()
     // must not squeeze it out of sight.
     tabs_->setMinimumHeight(tabs_->count() > 0 ? tabs_->sizeHint().height() : 0);
     tabs_->setVisible(tabs_->count() > 0);
+    // The bar may have been laid out while it had no tabs (a component
+    // hosted before the window is shown); tell the layout its height changed.
+    tabs_->updateGeometry();
 }
 
 void TFormClient::receiveData(WindowMessage message, int routingTag, const QByteArray& payload)
