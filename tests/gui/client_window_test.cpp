@@ -77,7 +77,8 @@ private Q_SLOTS:
         QStringList shown;
         for (int i = 0; i < tabs->count(); ++i)
             shown << tabs->tabText(i);
-        QCOMPARE(shown, (QStringList{"报价-F2", "决策10分-F3", "决策20分-F4", "决策日-F5", "信息-F6", "走势-F7"}));
+        QCOMPARE(shown, (QStringList{"报价-F2", "决策10分-F3", "决策20分-F4", "决策日-F5", "信息-F6", "走势-F7",
+                                     "绩效-F8"}));
         QCOMPARE(window->activePage(), FunctionPage::Quote);
         // The side column holds the small tick chart.
         QVERIFY(window->smallTickChart() && window->smallTickChart()->isVisible());
@@ -114,8 +115,8 @@ private Q_SLOTS:
         press(*window, Qt::Key_F2);
         QCOMPARE(window->activePage(), FunctionPage::Quote);
         QVERIFY(!window->flashPanelShown());
-        // The performance page is not held: its key changes nothing.
-        press(*window, Qt::Key_F8);
+        // The announcement page is not held: its key changes nothing.
+        press(*window, Qt::Key_F9);
         QCOMPARE(window->activePage(), FunctionPage::Quote);
         window->setPageHidden(FunctionPage::Tick, true);
         press(*window, Qt::Key_F7);
