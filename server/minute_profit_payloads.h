@@ -24,7 +24,7 @@
 
 namespace qdx {
 
-inline constexpr int kProfitRecordsPerPayload = 40;
+inline constexpr int kProfitRecordsPerPayload = 20;
 
 std::vector<QByteArray> minuteProfitPayloads(const Instrument& instrument, int period,
                                              std::span<const MinuteBar> bars,

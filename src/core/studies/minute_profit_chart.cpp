@@ -4,6 +4,7 @@
 #include "core/text/text_mode.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace qdx {
 

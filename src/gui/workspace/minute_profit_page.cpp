@@ -44,8 +44,8 @@ public:
             return model_.cell(index.row(), static_cast<ProfitColumn>(index.column()));
         if (role == Qt::TextAlignmentRole)
             return index.column() <= int(ProfitColumn::Time) || index.column() == int(ProfitColumn::State)
-                       ? QVariant(Qt::AlignCenter)
-                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+                       ? QVariant(int(Qt::AlignCenter))
+                       : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
         return {};
     }
 
