@@ -83,6 +83,7 @@ TEST(MinuteProfitPayloadsTest, SimulatedListsAreCompleteAndCarryEverySignalKind)
         const SimSeconds now = at(2024, 6, 14, 14, 0);
         std::set<QByteArray> states;
         int lists = 0;
+        int trades = 0;
         for (const Instrument& instrument : universe.instruments()) {
             if (lists == 12)
                 break;
@@ -102,8 +103,9 @@ TEST(MinuteProfitPayloadsTest, SimulatedListsAreCompleteAndCarryEverySignalKind)
             EXPECT_EQ(model.cell(0, ProfitColumn::Time), "--:--");
             for (int row = 0; row < model.rowCount(); ++row)
                 states.insert(model.cell(row, ProfitColumn::State).toUtf8());
-            EXPECT_GT(model.trades(), 0);
+            trades += model.trades();
         }
+        EXPECT_GT(trades, lists);
         for (const char* state : {"多", "空", "多平", "空平"})
             EXPECT_TRUE(states.count(state)) << state;
     }
