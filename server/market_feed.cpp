@@ -199,19 +199,21 @@ FeedAnswer MarketFeed::profitListRequest(QByteArrayView text, SimSeconds now)
         parts.push_back(comma < 0 ? rest : rest.first(comma));
         rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
     }
-    const std::optional<int> kind = parts.size() >= 4 ? requestInteger(parts[0], 0, 0xFFFF) : std::nullopt;
-    const std::optional<int> tag = parts.size() >= 4 ? requestInteger(parts[2], 0, kMaxTag) : std::nullopt;
-    const std::optional<int> period = parts.size() >= 4 ? requestInteger(parts[3], 1, 60) : std::nullopt;
-    const Instrument* instrument = kind ? resolve(*kind, parts[1]) : nullptr;
-    if (instrument == nullptr || !tag || !period)
+    if (parts.size() < 4)
         return unknown(42, text);
-    const MarketMinuteSeries series = market_.minuteSeries(*instrument, *period, now);
+    const std::optional<int> kind = requestInteger(parts[0], 0, 0xFFFF);
+    const std::optional<int> tag = requestInteger(parts[2], 0, kMaxTag);
+    const int minutes = requestInteger(parts[3], 1, 60).value_or(0);
+    const Instrument* instrument = kind ? resolve(*kind, parts[1]) : nullptr;
+    if (instrument == nullptr || !tag || minutes == 0)
+        return unknown(42, text);
+    const MarketMinuteSeries series = market_.minuteSeries(*instrument, minutes, now);
     FeedAnswer answer;
-    for (QByteArray& payload : minuteProfitPayloads(*instrument, *period, series.bars))
+    for (QByteArray& payload : minuteProfitPayloads(*instrument, minutes, series.bars))
         answer.replies.push_back({toByte(ReplyType::SubTypedList), std::move(payload)});
     answer.logWord = "PROFIT";
     answer.logText = QByteArray::number(*tag) + ' ' + escapeLogText(instrument->code) + ' '
-                     + QByteArray::number(*period) + " payloads=" + QByteArray::number(qsizetype(answer.replies.size()));
+                     + QByteArray::number(minutes) + " payloads=" + QByteArray::number(qsizetype(answer.replies.size()));
     return answer;
 }
 
