@@ -174,7 +174,7 @@ private Q_SLOTS:
         // A short that lost: the bar is in the negative colour.
         const QByteArray shortOpen =
             "t" + QByteArray::number(kOpenTime) + ",SS,O10,H10,L10,N10,T10.00,A0;";
-        const QByteArray shortStop = "t" + QByteArray::number(kCloseTime) + ",SL,O11,H11,L11,N11.00,T0,A0;";
+        const QByteArray shortStop = "t" + QByteArray::number(kCloseTime) + ",SSL,O11,H11,L11,N11.00,T0,A0;";
         window->receiveData(WindowMessage::Data, int(RoutingTag::MinuteProfit),
                             signalList(20, 2, 0, shortOpen + shortStop));
         QCOMPARE(cell(*page, 0, ProfitColumn::Trade), QStringLiteral(" -1.00"));
@@ -187,13 +187,19 @@ private Q_SLOTS:
         const int slotsBottom = size.height() / 2 - 12;
         QVERIFY(hasColour(all, negative, slotsBottom));
         QVERIFY(hasColour(two, negative, slotsBottom));
-        const auto rows = [&](const QImage& image) {
-            int count = 0;
-            for (int y = 0; y < slotsBottom; ++y)
-                count += image.pixelColor(size.width() / 2, y) == negative;
-            return count;
+        // One bar per slot: count the runs of bar colour down the middle.
+        const auto bars = [&](const QImage& image) {
+            int runs = 0;
+            bool inside = false;
+            for (int y = 0; y < slotsBottom; ++y) {
+                const bool bar = image.pixelColor(size.width() / 2, y) == negative;
+                runs += bar && !inside;
+                inside = bar;
+            }
+            return runs;
         };
-        QVERIFY(rows(two) > rows(all));
+        QCOMPARE(bars(all), 4);
+        QCOMPARE(bars(two), 2);
     }
 
     void anotherInstrumentEmptiesTheStudy()

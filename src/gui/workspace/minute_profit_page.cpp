@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -185,6 +186,8 @@ MinuteProfitPage::MinuteProfitPage(Region region, RequestSink& requests, SoundSi
     grid_->horizontalHeader()->setDefaultSectionSize(60);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->viewport()->installEventFilter(this);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(chart_);
     split->addWidget(grid_);
@@ -270,23 +273,25 @@ void MinuteProfitPage::redraw()
     result_->setText(model_.resultText());
     if (model_.complete())
         selectPeriod(model_.period());
-    layoutGridColumns();
     chart_->update();
 }
 
 void MinuteProfitPage::layoutGridColumns()
 {
-    const int share = std::max(20, grid_->viewport()->width() / kProfitColumnCount);
+    const int share = std::max(8, grid_->viewport()->width() / kProfitColumnCount);
     for (int column = 2; column < kProfitColumnCount; ++column)
         grid_->setColumnWidth(column, share);
     grid_->setColumnWidth(1, share * 7 / 10);
     grid_->setColumnWidth(0, 2 * share - share * 7 / 10);
 }
 
-void MinuteProfitPage::resizeEvent(QResizeEvent* event)
+bool MinuteProfitPage::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    redraw();
+    // The columns follow the grid's width; they never exceed it, so setting
+    // them cannot bring a scroll bar that would resize the grid again.
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        layoutGridColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 QImage MinuteProfitPage::chartImage(QSize size) const
