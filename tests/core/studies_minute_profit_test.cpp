@@ -292,6 +292,9 @@ TEST(MinuteProfitChartTest, ChartModesPickTheirSlots)
         EXPECT_EQ(slots[1].values, c.second);
     }
     EXPECT_TRUE(profitWeekMarks({}).totals.empty());
+    // A trade closed by the forecast bar (time -1) starts no week.
+    const std::vector<ProfitChartPoint> withForecast{{kMon1030, 2, 2, 2, 2}, {-1, 3, 1, 1, 3}};
+    EXPECT_EQ(profitWeekMarks(withForecast).weeks.size(), 1u);
     EXPECT_EQ(tradeColumnLeft(1, 0, 100), 0);
     EXPECT_EQ(tradeColumnLeft(3, 4, 100), 75);
 }

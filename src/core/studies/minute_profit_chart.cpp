@@ -46,7 +46,8 @@ ProfitWeekMarks profitWeekMarks(std::span<const ProfitChartPoint> points)
     int level = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const ProfitChartPoint& point = points[i];
-        if (i > 0 && SameWeek(points[i - 1].time, point.time))
+        // The forecast bar (time -1) closes within the week of the trade before it.
+        if (i > 0 && (point.time == -1 || SameWeek(points[i - 1].time, point.time)))
             continue;
         // Times are local time read as UTC, so the date is the UTC date.
         const QDate date = QDate(1970, 1, 1).addDays(point.time / 86400 - (point.time % 86400 < 0 ? 1 : 0));

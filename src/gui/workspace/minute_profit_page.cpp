@@ -186,7 +186,6 @@ MinuteProfitPage::MinuteProfitPage(Region region, RequestSink& requests, SoundSi
     grid_->horizontalHeader()->setDefaultSectionSize(60);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->viewport()->installEventFilter(this);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(chart_);
@@ -281,14 +280,19 @@ void MinuteProfitPage::layoutGridColumns()
     const int share = std::max(8, grid_->viewport()->width() / kProfitColumnCount);
     for (int column = 2; column < kProfitColumnCount; ++column)
         grid_->setColumnWidth(column, share);
-    grid_->setColumnWidth(1, share * 7 / 10);
-    grid_->setColumnWidth(0, 2 * share - share * 7 / 10);
+    // Date and time share two columns' width, 30 : 70 of one share to the
+    // time; neither is cut below its text.
+    const QFontMetrics metrics = grid_->fontMetrics();
+    const int time = std::max(share * 7 / 10, metrics.horizontalAdvance(QStringLiteral("00:00")) + 8);
+    const int date = std::max(2 * share - share * 7 / 10, metrics.horizontalAdvance(QStringLiteral("00/00/00周0")) + 8);
+    grid_->setColumnWidth(1, time);
+    grid_->setColumnWidth(0, date);
 }
 
 bool MinuteProfitPage::eventFilter(QObject* watched, QEvent* event)
 {
-    // The columns follow the grid's width; they never exceed it, so setting
-    // them cannot bring a scroll bar that would resize the grid again.
+    // The columns follow the grid's width; a scroll bar they bring changes
+    // only the height, so the widths come out the same again.
     if (watched == grid_->viewport() && event->type() == QEvent::Resize)
         layoutGridColumns();
     return QWidget::eventFilter(watched, event);
