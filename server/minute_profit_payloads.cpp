@@ -27,14 +27,15 @@ void addRecords(std::vector<ProfitRecord>& out, const MinuteBar& bar, double tur
     };
     if (code == "B" || code == "S")
         add(code.constData(), turning, 0);
+    // Stops close at the bar's close, which is also the exit shown.
     else if (code == "LS")
-        add("BL", 0, 0);
+        add("BL", 0, bar.close);
     else if (code == "PS")
-        add("BP", 0, 0);
+        add("BP", 0, bar.close);
     else if (code == "LB")
-        add("SL", 0, 0);
+        add("SL", 0, bar.close);
     else if (code == "PB")
-        add("SP", 0, 0);
+        add("SP", 0, bar.close);
     else if (code == "LSS" || code == "PSS") {
         add("BRS", 0, turning);
         add("S", turning, 0);
