@@ -196,6 +196,7 @@ void ClientSession::handle(const Request& request)
     case toByte(RequestCommand::EarlierDayBars):
     case toByte(RequestCommand::ClearContent):
     case toByte(RequestCommand::FlashChart):
+    case toByte(RequestCommand::TradingPeriod):
         handleMarketRequest(request);
         break;
     case toByte(RequestCommand::TickChart):
@@ -298,6 +299,8 @@ void ClientSession::handleMarketRequest(const Request& request)
         answer = feed_.minuteRequest(request.payload, now);
     else if (request.command == toByte(RequestCommand::FlashChart))
         answer = transactions_.request(request.payload, now);
+    else if (request.command == toByte(RequestCommand::TradingPeriod))
+        answer = feed_.profitListRequest(request.payload, now);
     else
         answer = feed_.historyRequest(request.payload, now);
     logFeed(answer);

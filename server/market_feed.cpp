@@ -4,6 +4,7 @@
 
 #include "day_bar_payloads.h"
 #include "minute_bar_payloads.h"
+#include "minute_profit_payloads.h"
 #include "request_fields.h"
 #include "request_log.h"
 
@@ -187,6 +188,32 @@ FeedAnswer MarketFeed::minuteRequest(QByteArrayView text, SimSeconds now)
     answer.logText = QByteArray::number(*tag) + ' ' + escapeLogText(instrument->code) + ' '
                      + QByteArray::number(*period) + " bars=" + QByteArray::number(static_cast<qsizetype>(series.bars.size()))
                      + " reply=" + QByteArray::number(answer.replies.front().type);
+    return answer;
+}
+
+FeedAnswer MarketFeed::profitListRequest(QByteArrayView text, SimSeconds now)
+{
+    std::vector<QByteArrayView> parts;
+    for (QByteArrayView rest = text; !rest.isEmpty();) {
+        const qsizetype comma = rest.indexOf(',');
+        parts.push_back(comma < 0 ? rest : rest.first(comma));
+        rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
+    }
+    if (parts.size() < 4)
+        return unknown(42, text);
+    const std::optional<int> kind = requestInteger(parts[0], 0, 0xFFFF);
+    const std::optional<int> tag = requestInteger(parts[2], 0, kMaxTag);
+    const int minutes = requestInteger(parts[3], 1, 60).value_or(0);
+    const Instrument* instrument = kind ? resolve(*kind, parts[1]) : nullptr;
+    if (instrument == nullptr || !tag || minutes == 0)
+        return unknown(42, text);
+    const MarketMinuteSeries series = market_.minuteSeries(*instrument, minutes, now);
+    FeedAnswer answer;
+    for (QByteArray& payload : minuteProfitPayloads(*instrument, minutes, series.bars))
+        answer.replies.push_back({toByte(ReplyType::SubTypedList), std::move(payload)});
+    answer.logWord = "PROFIT";
+    answer.logText = QByteArray::number(*tag) + ' ' + escapeLogText(instrument->code) + ' '
+                     + QByteArray::number(minutes) + " payloads=" + QByteArray::number(qsizetype(answer.replies.size()));
     return answer;
 }
 

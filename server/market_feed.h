@@ -6,6 +6,8 @@
 //   26  "kind,rawCode;tag;" or "code;tag;"   day series: a full load (see DayLoadForm)
 //   30  "code;tag;minutes;"                  minute series: 16 (or 17) and 18 (or 19)
 //   129 "1;tag;"                             older day bars of the tag's day series
+//   42  "kind,rawCode,tag,minutes,"          the minute signal list of the profit study:
+//                                            200/10 payloads (minute_profit_payloads.h)
 //   255 "ClearContent;tag;"                  stop pushing for the tag
 //
 // Everything is a function of the simulated time passed in, so tests drive
@@ -56,6 +58,8 @@ public:
     FeedAnswer dayRequest(QByteArrayView text, SimSeconds now);
     FeedAnswer minuteRequest(QByteArrayView text, SimSeconds now);
     FeedAnswer historyRequest(QByteArrayView text, SimSeconds now);
+    // Answered once; the study asks again for a newer list.
+    FeedAnswer profitListRequest(QByteArrayView text, SimSeconds now);
     FeedAnswer clearContent(QByteArrayView text);
 
     // The live updates due at now: for every subscription whose market has

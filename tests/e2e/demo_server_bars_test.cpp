@@ -2,14 +2,11 @@
 // for day and minute bars and older history, parses every reply with the
 // terminal's own bar forms, and applies the live tails the simulated market
 // pushes while it trades.
-#include "demo_server_client.h"
+#include "demo_server_session.h"
 
 #include "core/bars/day_payload.h"
 #include "core/bars/minute_forms.h"
 #include "core/link/reply_route.h"
-#include "core/market/stock_table.h"
-#include "core/market/stock_table_load.h"
-#include "core/market/stock_table_reply.h"
 
 #include <QtTest>
 
@@ -17,18 +14,6 @@ using namespace qdx;
 using namespace qdx::e2e;
 
 namespace {
-
-// Replies of one type, in arrival order, from index from on.
-std::vector<QByteArray> payloadsOf(const Client& client, uint8_t type, size_t from = 0)
-{
-    std::vector<QByteArray> out;
-    for (size_t i = from; i < client.replies().size(); ++i) {
-        const Reply& reply = client.replies()[i];
-        if (reply.type == type && reply.payload)
-            out.push_back(*reply.payload);
-    }
-    return out;
-}
 
 BarFormResult applyDayReply(DaySeries& series, uint8_t type, const QByteArray& payload,
                             const SeriesContext& context)
@@ -50,19 +35,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
         Client client(server.port());
         QVERIFY(client.connected());
-        client.send(24, "RBSdemo,demo");
-        QTRY_VERIFY_WITH_TIMEOUT(client.count(0) == 1, kTimeoutMs);
         // The long-form stock table names the instruments the charts show.
-        client.send(27, "AllStock");
         StockTable table;
-        const auto tableArrived = [&] {
-            StockLoadOptions options;
-            options.region = Region::China;
-            for (const QByteArray& part : payloadsOf(client, 238))
-                LoadStockTableReply(table, nullptr, part, false, options);
-            return table.isLoaded();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(tableArrived(), kTimeoutMs);
+        logInAndLoadTable(client, table);
+        QVERIFY(table.isLoaded());
         const STOCK_NAME* stock = table.FindStockByKindCode(1, "600000");
         QVERIFY(stock);
         SeriesContext context;

@@ -6,6 +6,7 @@
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/minute_profit_page.h"
 #include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/stock_message_card.h"
 #include "gui/workspace/tick_chart_page.h"
@@ -48,6 +49,14 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     messages->setCacheMode(workDir, save, offline);
     messages->setFuturesSpot(config.futuresSpot());
     client.showStockMessages(messages);
+
+    auto* profit = new MinuteProfitPage(region, requests, setup.sound);
+    client.hostComponent(PageComponent::MinuteProfit, profit, profit);
+    // Coming from a minute page, the study offers that page's bar length.
+    QObject::connect(&client, &TFormClient::pageShown, profit, [&client, profit](FunctionPage page) {
+        if (page == FunctionPage::Trading && client.performanceMode().minuteStudy)
+            profit->selectPeriod(client.performanceMode().minuteCount);
+    });
 
     auto* tick = new TickChartPage(false, region, table, requests, client.tag(), setup.clock);
     tick->setCacheMode(workDir, save, offline);

@@ -1,14 +1,16 @@
 #pragma once
 // Fills a workspace window with its components: the quote board, the two
-// minute charts, the day chart, the stock message card, the large tick chart
-// with the flash chart under it and the small tick chart in the side column,
-// all fed through the window's request sink and data router. The window ends
-// on its quote page with no instrument chosen.
+// minute charts, the day chart, the stock message card, the minute profit
+// study, the large tick chart with the flash chart under it and the small
+// tick chart in the side column, all fed through the window's request sink
+// and data router. The window ends on its quote page with no instrument
+// chosen.
 #include "core/config/app_config.h"
 #include "core/config/clock.h"
 
 namespace qdx {
 
+class SoundSink;
 class StockTable;
 class TFormClient;
 
@@ -18,6 +20,7 @@ struct WorkspaceSetup {
     const Clock& clock;
     int firstMinutes = 10;    // the first minute page's bar length
     int secondMinutes = 20;
+    SoundSink* sound = nullptr;   // the study's beep; null: the desktop's own
 };
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup);

@@ -176,6 +176,7 @@ void TFormClient::hostComponent(PageComponent component, WorkspacePage* receiver
         return;
     place(*home, widget);
     setPage(component, receiver);
+    componentWidgets_[indexOf(component)] = widget;
     activate(*home, widget);
     tellPage(*home, true);
 }
@@ -325,6 +326,8 @@ bool TFormClient::showPage(FunctionPage page)
         return false;
     const bool reentering = activePage() != page;
     activate(page, widget);
+    if (page == FunctionPage::Trading)
+        showPerformanceMode();
     if (!reentering)
         return true;
     // Replies for a page are dropped while another page is active, so
@@ -365,6 +368,19 @@ void TFormClient::activate(FunctionPage page, QWidget* widget)
             tabs_->setCurrentIndex(i);
         }
     Q_EMIT pageShown(page);
+}
+
+void TFormClient::showPerformanceMode()
+{
+    // The performance page shows the minute study after a minute page and
+    // the trading performance otherwise, when the window holds that one.
+    const PageComponent wanted =
+        performance_.minuteStudy ? PageComponent::MinuteProfit : PageComponent::TradingPerformance;
+    QWidget* widget = componentWidgets_[indexOf(wanted)];
+    if (!widget || widget == pageWidget(FunctionPage::Trading))
+        return;
+    pageWidgets_[indexOf(FunctionPage::Trading)] = widget;
+    stack_->setCurrentWidget(widget);
 }
 
 void TFormClient::tellPage(FunctionPage page, bool entering)

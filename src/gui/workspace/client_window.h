@@ -178,6 +178,7 @@ protected:
 private:
     void activate(FunctionPage page, QWidget* widget);
     void place(FunctionPage page, QWidget* widget);
+    void showPerformanceMode();
     void tellPage(FunctionPage page, bool entering);
     void tellFlashAndSmallTick();
     void recordHistory();
@@ -191,6 +192,7 @@ private:
     std::unique_ptr<RequestSink> requests_;
     std::array<WorkspacePage*, kPageComponentCount> pages_{};
     std::array<QWidget*, kFunctionPageCount> pageWidgets_{};
+    std::array<QWidget*, kPageComponentCount> componentWidgets_{};   // as hosted
     std::array<bool, kFunctionPageCount> hidden_{};
     // The instrument each component was last told, so entering a page only
     // re-asks where the spec of the page wants it.
