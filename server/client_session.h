@@ -10,6 +10,7 @@
 #include "quote_stream.h"
 #include "reply_writer.h"
 #include "request_log.h"
+#include "row_quote_feed.h"
 #include "server_content.h"
 #include "server_lists.h"
 #include "server_options.h"
@@ -67,6 +68,8 @@ private:
     void handleMarketRequest(const Request& request);
     void pushMarket();
     void handleTickRequest(const Request& request);
+    void handleRowQuoteRequest(const Request& request);
+    bool hasMarketSubscriptions() const;
     void logFeed(const FeedAnswer& answer);
     void sendReply(uint8_t type, const QByteArray& payload);
     void logInputCounters();
@@ -87,6 +90,7 @@ private:
     QTimer marketTimer_;           // live tails while a window looks at a series
     QuoteStream* quotes_;          // snapshots and updates of the quote boards
     TransactionFeed transactions_; // the flash charts' transactions and their live appends
+    RowQuoteFeed rowQuotes_;       // per-row quotes of the windows' stock name lists
     bool loginAnswered_ = false;   // an accepted login was answered
     bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection

@@ -852,7 +852,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
             return link && link->sendFrame(frame);
         }));
     client->setStockCount(stockCount_);
-    fillWorkspace(*client, WorkspaceSetup{config_, session_->stockTable(), clock_, 10, 20});
+    fillWorkspace(*client, WorkspaceSetup{config_, session_->stockTable(), clock_, 10, 20, session_});
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {
         popup_->addLine(text);

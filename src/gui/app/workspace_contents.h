@@ -9,6 +9,7 @@
 
 namespace qdx {
 
+class MarketSession;
 class StockTable;
 class TFormClient;
 
@@ -18,6 +19,9 @@ struct WorkspaceSetup {
     const Clock& clock;
     int firstMinutes = 10;    // the first minute page's bar length
     int secondMinutes = 20;
+    // Where the stock name list finds its sources; without one the list
+    // only takes lists handed to it.
+    MarketSession* session = nullptr;
 };
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup);
