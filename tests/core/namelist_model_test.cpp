@@ -56,8 +56,8 @@ TEST(NameListModel, VisibleRowsAreBoundedByTheList)
 TEST(NameListModel, RequestTextStaysWithinOneFrameAndEndsOnAWholeRow)
 {
     NameListModel model;
-    model.setList(shares(6000));
-    model.setViewport(0, 6000);
+    model.setList(shares(7000));   // 9 bytes a row: more than one frame holds
+    model.setViewport(0, 7000);
     const std::optional<QByteArray> text = model.setQuoteMode(true);
     ASSERT_TRUE(text);
     EXPECT_LE(text->size(), kMaxVisibleRowText);

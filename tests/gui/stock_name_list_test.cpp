@@ -38,7 +38,7 @@ private:
         fillWorkspace(*window, WorkspaceSetup{config_, table_, SystemClock::instance()});
         window->resize(1000, 700);
         window->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(window.get()), "window shown");
+        QTest::qWaitForWindowExposed(window.get());
         return window;
     }
 

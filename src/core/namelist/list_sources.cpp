@@ -169,27 +169,31 @@ std::vector<QByteArray> rankingCodes(RankingSource source, QByteArrayView payloa
     case S::RealPickPlus: case S::RealPickMinus: {
         // States 3 and 4 are the strong (buy) side, 1 and 2 the weak side.
         const bool plus = source == S::EndPickPlus || source == S::RealPickPlus;
-        for (const SelectedStock& stock : parseSelectedStocks(payload).stocks) {
+        const SelectedStocks selected = parseSelectedStocks(payload);
+        for (const SelectedStock& stock : selected.stocks) {
             if ((stock.state >= 3) == plus && stock.state >= 1 && stock.state <= 4)
                 codes.push_back(stock.code);
         }
         break;
     }
     case S::RealStrong:
-    case S::RealWeak:
+    case S::RealWeak: {
         // Section 1 markers 3 and 4 have a positive decision ratio.
-        for (const PickRecord& record : parsePickListsFromBs(payload).sections[0]) {
+        const PickListsFromBs picks = parsePickListsFromBs(payload);
+        for (const PickRecord& record : picks.sections[0]) {
             if ((record.marker >= 3) == (source == S::RealStrong))
                 codes.push_back(record.code);
         }
         break;
+    }
     case S::ConditionSearch:
         for (const QByteArray& code : parseConditionSearchResults(payload))
             codes.push_back(code);
         break;
     default:
         if (const auto section = pickSection(source)) {
-            for (const PickRecord& record : parsePickListsFromBs(payload).sections[std::size_t(*section - 1)])
+            const PickListsFromBs picks = parsePickListsFromBs(payload);
+            for (const PickRecord& record : picks.sections[std::size_t(*section - 1)])
                 codes.push_back(record.code);
         }
         break;
@@ -238,9 +242,14 @@ NameListChoice allStocks(const StockTable& table)
 NameListChoice listOfCodes(std::span<const QByteArray> codes, const StockTable& table)
 {
     NameListChoice out;
-    // The same lookup the list windows use, so a list shows the same stocks.
     for (const QByteArray& code : codes) {
-        if (const STOCK_NAME* stock = table.FindStockByCode(code))
+        // The exact code first (short codes such as futures "TX" have no
+        // prefix lookup), then the lookup the list windows use, so a list
+        // shows the stocks they show.
+        const STOCK_NAME* stock = table.FindStockByExactCode(code);
+        if (!stock)
+            stock = table.FindStockByCode(code);
+        if (stock)
             out.stocks.push_back(*stock);
     }
     if (out.stocks.empty())

@@ -3,6 +3,7 @@
 #include "core/market/stock_kind.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace qdx {
@@ -10,7 +11,7 @@ namespace qdx {
 char stateLetter(uint8_t signalState)
 {
     static constexpr char kLetters[] = {' ', 'b', 's', 'H', 'F', 'U', 'D', 'B', 'S', 'c', 'p', ' ', 'C', 'P'};
-    return signalState < sizeof(kLetters) - 1 ? kLetters[signalState] : ' ';
+    return signalState < std::size(kLetters) ? kLetters[signalState] : ' ';
 }
 
 Bgr rampColour(char letter)

@@ -79,8 +79,7 @@ StockNameListPanel::~StockNameListPanel() = default;
 
 void StockNameListPanel::updateHeader()
 {
-    header_->setText(model_.quoteMode() ? textFor("名稱  價格", "名称  价格")
-                                        : textFor("狀態  代號  名稱", "状态  代号  名称"));
+    header_->setText(textFor("狀態  代號  名稱", "状态  代号  名称"));
 }
 
 QString StockNameListPanel::title() const
@@ -125,6 +124,8 @@ void StockNameListPanel::refreshList(const StockTable& table)
 {
     model_.refreshFromTable(table);
     grid_->viewport()->update();
+    // A new table follows a (re)login: the server has forgotten the rows.
+    checkVisibleRows(true);
 }
 
 void StockNameListPanel::onRowClicked(int row)
@@ -135,13 +136,15 @@ void StockNameListPanel::onRowClicked(int row)
         Q_EMIT stockChosen(model_.stock(row));
         return;
     }
-    // Names are plain text here; a tooltip would read rich text otherwise.
     const STOCK_NAME& stock = model_.stock(row);
-    const QString line = PrefixLetter(stock.kind).trimmed() + QLatin1Char(' ')
-                         + QString::fromLatin1(stock.rawCodeBytes()) + QStringLiteral("    ")
-                         + stock.displayName(config_.region).trimmed();
-    grid_->setToolTip(textFor("雙擊此列，查看此商品", "双击此列，查看此商品") + QLatin1Char('\n')
-                      + line.toHtmlEscaped());
+    const QString market = config_.region == Region::China ? KindLetter(stock.kind) : PrefixLetter(stock.kind);
+    const QString line = market + QLatin1Char(' ') + QString::fromLatin1(stock.rawCodeBytes())
+                         + QStringLiteral("    ") + stock.displayName(config_.region).trimmed();
+    // A tooltip guesses whether its text is rich text; a server's name could
+    // make it guess so. Always rich, with the texts escaped.
+    grid_->setToolTip(QStringLiteral("<p style='white-space:pre'>")
+                      + textFor("雙擊此列，查看此商品", "双击此列，查看此商品").toHtmlEscaped() + QStringLiteral("<br>")
+                      + line.toHtmlEscaped() + QStringLiteral("</p>"));
 }
 
 void StockNameListPanel::stepBy(int delta)

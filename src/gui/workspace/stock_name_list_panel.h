@@ -37,7 +37,7 @@ public:
     // the old list stays. Returns whether the list was shown.
     bool chooseList(const NameListChoice& choice, const QString& title = {});
     // The same list with fresher records (a new stock table): rows and
-    // quotes stay.
+    // quotes stay, and the visible rows are asked for again.
     void refreshList(const StockTable& table);
     // The button whose menu lists the sources; the panel takes the menu.
     void setSourceMenu(QMenu* menu);
