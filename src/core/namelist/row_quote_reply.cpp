@@ -21,14 +21,6 @@ struct GroupState {
     bool baseSeen = false;
 };
 
-double tenToThe(int64_t decimals)
-{
-    double value = 1.0;
-    for (int64_t i = 0; i < decimals; ++i)
-        value *= 10.0;
-    return value;
-}
-
 int findRow(std::span<const STOCK_NAME> rows, int64_t kind, QByteArrayView rawCode)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
