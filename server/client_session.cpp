@@ -249,6 +249,9 @@ void ClientSession::handleListRequest(const Request& request)
         if (const auto realTime = selectionIsRealTime(text))
             sendReply(toByte(ReplyType::SelectedStocks), lists.selectedStocks(*realTime));
         break;
+    case toByte(RequestCommand::WatchListGroup):
+        storeWatchGroup(request);
+        break;
     case toByte(RequestCommand::StockMessages):
         if (const auto card = stockMessagePayload(*environment_.market, *environment_.universe, text,
                                                   environment_.clock->now()))
@@ -257,6 +260,19 @@ void ClientSession::handleListRequest(const Request& request)
     default:
         break;
     }
+}
+
+// Command 25: a group the user edited, kept for the account's next login.
+void ClientSession::storeWatchGroup(const Request& request)
+{
+    const std::optional<WatchGroupUpdate> update = parseWatchGroupPayload(request.payload);
+    if (!update || !environment_.watchLists) {
+        environment_.log->write("WATCHGROUP " + QByteArray::number(id_) + " refused");
+        return;
+    }
+    environment_.watchLists->store(account_, *update);
+    environment_.log->write("WATCHGROUP " + QByteArray::number(id_) + ' ' + QByteArray::number(update->index)
+                            + ' ' + QByteArray::number(update->codes.size()));
 }
 
 void ClientSession::logFeed(const FeedAnswer& answer)
@@ -385,7 +401,12 @@ void ClientSession::handleLogin(const Request& request)
         sendReply(toByte(ReplyType::LoginAnswer), loginRefusedPayload(content_));
         return;
     }
-    sendReply(toByte(ReplyType::LoginAnswer), loginAcceptedPayload(content_, environment_.lists->watchListSection()));
+    account_ = check.account;
+    const QByteArray section = environment_.lists->watchListSection();
+    sendReply(toByte(ReplyType::LoginAnswer),
+              loginAcceptedPayload(content_, environment_.watchLists
+                                                 ? environment_.watchLists->sectionFor(account_, section)
+                                                 : section));
     loginAnswered_ = true;
     sendConfiguration();
     if (options_.silentAfterLogin)

@@ -18,6 +18,7 @@
 #include "stock_table_replies.h"
 #include "tick_feed.h"
 #include "transaction_feed.h"
+#include "watch_list_store.h"
 
 #include <QObject>
 #include <QTcpSocket>
@@ -32,6 +33,7 @@ struct SessionEnvironment {
     RequestLog* log = nullptr;
     const InstrumentUniverse* universe = nullptr;
     const ServerLists* lists = nullptr;
+    WatchListStore* watchLists = nullptr;   // groups the accounts changed
     const std::vector<StockTableReply>* stockTable = nullptr;   // in the form the options ask for
     MarketSimulator* market = nullptr;
     const SimulatedClock* clock = nullptr;
@@ -63,6 +65,7 @@ private:
     void handleLogin(const Request& request);
     void sendConfiguration();
     void handleListRequest(const Request& request);
+    void storeWatchGroup(const Request& request);
     void sendStockTable();
     void sendPopups();
     void handleMarketRequest(const Request& request);
@@ -92,6 +95,7 @@ private:
     TransactionFeed transactions_; // the flash charts' transactions and their live appends
     RowQuoteFeed rowQuotes_;       // per-row quotes of the windows' stock name lists
     bool loginAnswered_ = false;   // an accepted login was answered
+    QByteArray account_;           // of the accepted login
     bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection
     bool finished_ = false;

@@ -53,6 +53,7 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
     environment_.options = &options_;
     environment_.universe = &universe_;
     environment_.lists = &lists_;
+    environment_.watchLists = &watchLists_;
     environment_.stockTable = &stockTable_;
     environment_.market = &market_;
     environment_.clock = &clock_;

@@ -11,6 +11,7 @@
 #include "server_lists.h"
 #include "server_options.h"
 #include "simulated_clock.h"
+#include "watch_list_store.h"
 #include "web_pages.h"
 
 #include <QObject>
@@ -43,6 +44,7 @@ private:
     InstrumentUniverse universe_;
     MarketSimulator market_;
     ServerLists lists_;
+    WatchListStore watchLists_;
     std::vector<StockTableReply> stockTable_;
     SessionEnvironment environment_;
     QTcpServer server_;

@@ -9,6 +9,7 @@
 #include "core/workspace/recording_request_sink.h"
 #include "gui/app/workspace_contents.h"
 #include "gui/workspace/client_window.h"
+#include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/tick_chart_page.h"
@@ -93,6 +94,9 @@ private Q_SLOTS:
         // no minute bars, ticks or messages for pages not on show.
         QCOMPARE(kinds(), (QList<Kind>{Kind::DayBars, Kind::Transactions, Kind::SmallTicks}));
         QVERIFY(window->flashPanelShown());
+        // The chart keeps the larger share of the page, the flash panel 30 %.
+        QTRY_VERIFY(window->dayChart()->height() > 2 * window->flashChart()->height());
+        QVERIFY(window->flashChart()->height() > 100);
 
         sink_->clear();
         press(*window, Qt::Key_F7);

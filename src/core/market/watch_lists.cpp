@@ -49,6 +49,14 @@ bool WatchLists::replaceSlots(int index, std::span<const STOCK_NAME> slots)
     return true;
 }
 
+bool WatchLists::setGroupName(int index, QByteArrayView name)
+{
+    if (index < 0 || index >= kWatchGroups)
+        return false;
+    groups_[std::size_t(index)].name = truncateOnCharBoundary(name, kMaxWatchGroupNameBytes);
+    return true;
+}
+
 int WatchLists::refresh(const StockTable& table)
 {
     int linked = 0;

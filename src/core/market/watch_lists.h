@@ -38,6 +38,8 @@ public:
     // Empties the group, then copies the non-empty given slots back in their
     // order without gaps.
     bool replaceSlots(int index, std::span<const STOCK_NAME> slots);
+    // Renames one group, cutting the name as setGroup does.
+    bool setGroupName(int index, QByteArrayView name);
 
     // Overwrites every slot whose code the table finds with a copy of the
     // table's record; empty slots stay empty. Returns the slots linked.

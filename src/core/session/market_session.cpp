@@ -356,6 +356,15 @@ void MarketSession::applyWatchLists(const QByteArray& section, bool fromCache)
     Q_EMIT watchListsChanged();
 }
 
+void MarketSession::takeOverWatchGroup(int index, QByteArrayView name, std::span<const STOCK_NAME> slots)
+{
+    if (!watchLists_.setGroupName(index, name) || !watchLists_.replaceSlots(index, slots))
+        return;
+    if (table_.isLoaded())
+        watchLists_.refresh(table_);
+    Q_EMIT watchListsChanged();
+}
+
 void MarketSession::saveCache(const QString& name, const QByteArray& payload)
 {
     const QString path = cachePath(config_.workDir, name);

@@ -54,6 +54,10 @@ public:
     void applyLoginAnswer(const LoginAnswer& answer);
     // The watch-list section that follows the login answer's status message.
     void applyWatchListSection(const QByteArray& section);
+    // A watch-list group the user edited: its name and slots replace the
+    // group's (filled slots packed to the front), the slots are linked to
+    // the stock table again and watchListsChanged is emitted.
+    void takeOverWatchGroup(int index, QByteArrayView name, std::span<const STOCK_NAME> slots);
     // The connection closed: the notice pauses until the next login.
     void onConnectionGone();
     // Reads every cache file in the offline order and applies it.

@@ -16,6 +16,10 @@
 #include "core/link/popup_texts.h"
 #include "core/link/server_config.h"
 #include "gui/dialogs/external_programs_dialog.h"
+#include "gui/dialogs/stock_picker_dialog.h"
+#include "gui/dialogs/watch_list_manager_dialog.h"
+#include "core/market/watch_group_request.h"
+#include "core/picker/picker_shortcuts.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/c_register.h"
 #include "core/settings/provider_list.h"
@@ -618,6 +622,7 @@ void TFormMainAP::buildMenuHandlers()
         AppSettings(config_.appKey()).setCommonStockListShowQuote(config_.stockListShowQuote);
     };
     on[MenuAction::New] = [this] { openWorkspaceWindow(); };
+    on[MenuAction::UserStock] = [this] { openWatchListManager(); };
     on[MenuAction::DayEnergy] = [this] {
         showServerList(ServerList::EnergyDay, energyRankingTitle(false), {});
     };
@@ -881,16 +886,45 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
 
 void TFormMainAP::openStockPicker(TFormClient* client, const QString& firstKey)
 {
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("StockPickerDialog"));
-    dialog.setWindowTitle(textFor("商品查詢", "商品查询"));
-    dialog.setLabelText(textFor("商品代號:", "商品代号:"));
-    dialog.setTextValue(firstKey);
-    if (prompter_.runModal(dialog) != QDialog::Accepted)
+    if (!picker_) {
+        picker_ = new TDlgUserSelectStock(config_.region, prompter_, this);
+        connect(picker_, &TDlgUserSelectStock::stockChosen, this, [this](QWidget* owner, const STOCK_NAME& stock) {
+            auto* chosenFor = qobject_cast<TFormClient*>(owner);
+            // A shortcut entry names a list, not a stock: the window's list
+            // sources take it once they are built.
+            if (chosenFor && workspaceWindows().contains(chosenFor) && !isPickerShortcut(stock))
+                chosenFor->showStock(stock);
+        });
+    }
+    picker_->hide();
+    // Preparing the candidates decodes every name: only a new table needs it.
+    const StockTable& table = session_->stockTable();
+    if (pickerGeneration_ != table.generation() || pickerCount_ != table.count()) {
+        picker_->SetCandidates(client, table.records());
+        pickerGeneration_ = table.generation();
+        pickerCount_ = table.count();
+    }
+    picker_->setOwner(client);
+    picker_->showWith(firstKey);
+}
+
+void TFormMainAP::openWatchListManager()
+{
+    if (!watchListManager_)
+        watchListManager_ = new TUserStockManager(config_.region, prompter_, this);
+    watchListManager_->Load(session_->stockTable(), session_->watchLists());
+    if (prompter_.runModal(*watchListManager_) != QDialog::Accepted)
         return;
-    const STOCK_NAME* stock = typedStock(session_->stockTable(), dialog.textValue().trimmed().toLatin1());
-    if (stock && workspaceWindows().contains(client))
-        client->showStock(*stock);
+    const QList<int> changed = watchListManager_->editor().changedGroups(session_->watchLists());
+    for (const int group : changed) {
+        const QByteArray name = watchListManager_->NameOf(group);
+        const auto& slots = watchListManager_->RecordsOf(group);
+        if (const std::optional<QByteArray> request = watchGroupRequest(group, name, slots))
+            link_->sendFrame(*request);
+        session_->takeOverWatchGroup(group, name, slots);
+    }
+    if (!changed.isEmpty())
+        tellWorkspaces(WindowMessage::WatchListsChanged);
 }
 
 void TFormMainAP::onWorkspaceClosing(int tag)

@@ -37,6 +37,8 @@ class LoginFlow;
 class MarketSession;
 class TFormClient;
 class TFormExternalApp;
+class TDlgUserSelectStock;
+class TUserStockManager;
 class ListTableWindow;
 class ScrollingTextStrip;
 class Prompter;
@@ -134,6 +136,9 @@ private:
     void showQuoteRows(TFormClient& client, const QuoteBoardList& rows);
     // The stock picker, opened by a key typed in a workspace window.
     void openStockPicker(TFormClient* client, const QString& firstKey);
+    // The watch-list manager; after OK every changed group is sent to the
+    // server and taken over by the session.
+    void openWatchListManager();
     // A Windows menu item that asks for an instrument code and opens it.
     QAction* addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
                          const QString& title, const std::function<void(const QByteArray&)>& open);
@@ -189,6 +194,10 @@ private:
     QHash<MenuAction, std::function<void()>> menuHandlers_;
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
+    TDlgUserSelectStock* picker_ = nullptr;
+    quint64 pickerGeneration_ = 0;
+    int pickerCount_ = -1;
+    TUserStockManager* watchListManager_ = nullptr;
     ListTableWindow* listWindow_ = nullptr;
     WebPaneFactory webPanes_;
     std::unique_ptr<WebPane> newsPane_;

@@ -93,6 +93,7 @@ TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget
     pageSplitter_->setChildrenCollapsible(false);
     pageSplitter_->addWidget(stack_);
     pageSplitter_->setStretchFactor(0, 1);
+    pageSplitter_->installEventFilter(this);
     // A dragged splitter sets the flash panel's share of the page.
     connect(pageSplitter_, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = pageSplitter_->sizes();
@@ -256,9 +257,21 @@ void TFormClient::setFlashHeightPercent(int percent)
     flashPercent_ = std::clamp(percent, 10, 90);
     if (!flashChart_)
         return;
-    // Relative sizes: the splitter shares its height out in this ratio, and
-    // the panel's minimum height (25) holds on a low page.
-    pageSplitter_->setSizes({(100 - flashPercent_) * 100, flashPercent_ * 100});
+    // In pixels of the splitter's present height, at least the panel's
+    // minimum (25) on a low page; applied again whenever the splitter is
+    // resized or the panel comes back under a chart page.
+    const int total = pageSplitter_->height() - pageSplitter_->handleWidth();
+    if (total <= 0 || !flashChart_->isVisibleTo(pageSplitter_))
+        return;
+    const int flash = std::max(flashChart_->minimumHeight(), total * flashPercent_ / 100);
+    pageSplitter_->setSizes({std::max(0, total - flash), flash});
+}
+
+bool TFormClient::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pageSplitter_ && event->type() == QEvent::Resize)
+        setFlashHeightPercent(flashPercent_);
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TFormClient::flashPanelShown() const
@@ -422,6 +435,9 @@ void TFormClient::updateTabs()
         if (row.page == activePage())
             tabs_->setCurrentIndex(index);
     }
+    // The strip keeps its height while it holds tabs: the pages above it
+    // must not squeeze it out of sight.
+    tabs_->setMinimumHeight(tabs_->count() > 0 ? tabs_->sizeHint().height() : 0);
     tabs_->setVisible(tabs_->count() > 0);
 }
 
