@@ -84,7 +84,8 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
                         options_.newDay == NewDayForm::Shift
                             || (options_.newDay == NewDayForm::Alternate && id % 2 == 0)}),
       ticks_(*environment.market, *environment.universe),
-      transactions_(*environment.market, *environment.universe)
+      transactions_(*environment.market, *environment.universe),
+      rowQuotes_(*environment.market, *environment.universe, options_.seed)
 {
     socket_->setParent(this);
     socket_->setReadBufferSize(kReadChunk);
@@ -177,8 +178,12 @@ bool ClientSession::mayAnswer() const
 void ClientSession::handle(const Request& request)
 {
     environment_.log->write(requestLogLine(id_, request));
-    if (request.binary)
-        return;   // settings block and visible rows: answered by later features
+    if (request.binary) {
+        // The settings block is answered by a later feature.
+        if (request.command == toByte(RequestCommand::VisibleRows))
+            handleRowQuoteRequest(request);
+        return;
+    }
     switch (request.command) {
     case toByte(RequestCommand::Login):
         handleLogin(request);
@@ -285,7 +290,8 @@ void ClientSession::handleMarketRequest(const Request& request)
         quotes_->clearContent(request.payload);
         logFeed(feed_.clearContent(request.payload));
         ticks_.clearContent(request.payload);
-        if (!feed_.hasSubscriptions() && !ticks_.hasSubscriptions() && !transactions_.hasSubscriptions())
+        rowQuotes_.clearContent(request.payload);
+        if (!hasMarketSubscriptions())
             marketTimer_.stop();
         return;
     }
@@ -325,6 +331,28 @@ void ClientSession::pushMarket()
         sendReply(reply.type, reply.payload);
     for (const FeedReply& reply : transactions_.poll(environment_.clock->now()))
         sendReply(reply.type, reply.payload);
+    for (const FeedReply& reply : rowQuotes_.poll(environment_.clock->now()))
+        sendReply(reply.type, reply.payload);
+}
+
+bool ClientSession::hasMarketSubscriptions() const
+{
+    return feed_.hasSubscriptions() || ticks_.hasSubscriptions() || transactions_.hasSubscriptions()
+           || rowQuotes_.hasSubscriptions();
+}
+
+// The visible rows of a window's stock name list: their quotes at once, then
+// fresh ones while they change.
+void ClientSession::handleRowQuoteRequest(const Request& request)
+{
+    if (!loginAnswered_ || !mayAnswer())
+        return;
+    const FeedAnswer answer = rowQuotes_.request(request.payload, environment_.clock->now());
+    logFeed(answer);
+    for (const FeedReply& reply : answer.replies)
+        sendReply(reply.type, reply.payload);
+    if (rowQuotes_.hasSubscriptions() && !marketTimer_.isActive())
+        marketTimer_.start();
 }
 
 void ClientSession::handleTickRequest(const Request& request)

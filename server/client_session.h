@@ -10,6 +10,7 @@
 #include "quote_stream.h"
 #include "reply_writer.h"
 #include "request_log.h"
+#include "row_quote_feed.h"
 #include "server_content.h"
 #include "server_lists.h"
 #include "server_options.h"
@@ -70,6 +71,8 @@ private:
     void handleMarketRequest(const Request& request);
     void pushMarket();
     void handleTickRequest(const Request& request);
+    void handleRowQuoteRequest(const Request& request);
+    bool hasMarketSubscriptions() const;
     void logFeed(const FeedAnswer& answer);
     void sendReply(uint8_t type, const QByteArray& payload);
     void logInputCounters();
@@ -90,6 +93,7 @@ private:
     QTimer marketTimer_;           // live tails while a window looks at a series
     QuoteStream* quotes_;          // snapshots and updates of the quote boards
     TransactionFeed transactions_; // the flash charts' transactions and their live appends
+    RowQuoteFeed rowQuotes_;       // per-row quotes of the windows' stock name lists
     bool loginAnswered_ = false;   // an accepted login was answered
     QByteArray account_;           // of the accepted login
     bool listsPushed_ = false;     // the lists that follow the first stock table went out

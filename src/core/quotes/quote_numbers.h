@@ -22,6 +22,16 @@ inline std::optional<int64_t> readQuoteInteger(QByteArrayView text)
     return value;
 }
 
+// The price divisor of a decimals item, 10^decimals, for a count the
+// caller has already bounded.
+inline double tenToThe(int64_t decimals)
+{
+    double value = 1.0;
+    for (int64_t i = 0; i < decimals; ++i)
+        value *= 10.0;
+    return value;
+}
+
 inline std::optional<double> readQuoteDecimal(QByteArrayView text)
 {
     double value = 0;

@@ -32,14 +32,6 @@ struct RecordState {
     bool lastSeen = false;
 };
 
-double tenToThe(int64_t decimals)
-{
-    double value = 1.0;
-    for (int64_t i = 0; i < decimals; ++i)
-        value *= 10.0;
-    return value;
-}
-
 // A price sent as an offset from the record's last price; nothing when the
 // last price has not come yet in this record or the price would be zero.
 std::optional<double> relativePrice(const RecordState& record, const MessageState& message, int64_t offset)

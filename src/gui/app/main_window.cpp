@@ -31,6 +31,7 @@
 #include "gui/web/lazy_web_pane.h"
 #include "gui/web/null_web_pane.h"
 #include "gui/app/workspace_contents.h"
+#include "gui/workspace/stock_name_list_panel.h"
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/quote_board_page.h"
@@ -857,7 +858,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
             return link && link->sendFrame(frame);
         }));
     client->setStockCount(stockCount_);
-    fillWorkspace(*client, WorkspaceSetup{config_, session_->stockTable(), clock_, 10, 20});
+    fillWorkspace(*client, WorkspaceSetup{config_, session_->stockTable(), clock_, 10, 20, nullptr, session_});
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {
         popup_->addLine(text);
@@ -890,10 +891,14 @@ void TFormMainAP::openStockPicker(TFormClient* client, const QString& firstKey)
         picker_ = new TDlgUserSelectStock(config_.region, prompter_, this);
         connect(picker_, &TDlgUserSelectStock::stockChosen, this, [this](QWidget* owner, const STOCK_NAME& stock) {
             auto* chosenFor = qobject_cast<TFormClient*>(owner);
-            // A shortcut entry names a list, not a stock: the window's list
-            // sources take it once they are built.
-            if (chosenFor && workspaceWindows().contains(chosenFor) && !isPickerShortcut(stock))
+            if (!chosenFor || !workspaceWindows().contains(chosenFor))
+                return;
+            // A shortcut entry names a list, not a stock: the window's name
+            // list shows that list.
+            if (!isPickerShortcut(stock))
                 chosenFor->showStock(stock);
+            else if (auto* names = chosenFor->findChild<StockNameListPanel*>())
+                names->runShortcut(stock.rawCodeBytes());
         });
     }
     picker_->hide();

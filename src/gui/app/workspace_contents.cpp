@@ -1,6 +1,7 @@
 #include "gui/app/workspace_contents.h"
 
 #include "core/quotes/quote_column_setting.h"
+#include "core/session/market_session.h"
 #include "gui/charts/flash_chart_renderer.h"
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
@@ -9,10 +10,53 @@
 #include "gui/workspace/minute_profit_page.h"
 #include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/stock_message_card.h"
+#include "gui/workspace/stock_name_list_panel.h"
 #include "gui/workspace/tick_chart_page.h"
 #include "gui/workspace/trading_performance_page.h"
 
 namespace qdx {
+
+namespace {
+
+void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoardPage* quotes)
+{
+    auto* names = new StockNameListPanel(setup.config, client.requests(), client.tag());
+    client.setPage(PageComponent::StockNameList, names);
+    client.setSidePanel(names, setup.config.stockNameRight);
+    if (MarketSession* session = setup.session) {
+        names->setSources(NameListData{
+            setup.config.region, &setup.table, &session->watchLists(), [session](RankingSource source) {
+                return replyTypeOf(source) == ReplyType::SelectedStocks
+                           ? session->selectedStocksPayload(isRealTimeSelection(source))
+                           : session->listPayload(replyTypeOf(source));
+            }});
+        // A window starts with the first watch list (all instruments when it is empty).
+        if (setup.table.isLoaded())
+            names->chooseList(watchList(session->watchLists(), 0, setup.table));
+        const StockTable* table = &setup.table;
+        QObject::connect(session, &MarketSession::stockTableLoaded, names, [names, table] { names->refreshList(*table); });
+        QObject::connect(session, &MarketSession::stockStatesChanged, names, [names, table] { names->refreshList(*table); });
+    }
+    // From here on a chosen list also fills the quote board.
+    QObject::connect(names, &StockNameListPanel::listChosen, quotes,
+                     [quotes](const std::vector<STOCK_NAME>& stocks, const QString& title) {
+                         quotes->setTitle(title);
+                         quotes->setRows(stocks);
+                     });
+    QObject::connect(names, &StockNameListPanel::stockChosen, &client, [&client](const STOCK_NAME& stock) {
+        // Chosen on the quote page, the instrument opens on the tick page.
+        if (client.activePage() == FunctionPage::Quote)
+            client.showStockOnPage(stock, FunctionPage::Tick);
+        else
+            client.showStock(stock);
+    });
+    QObject::connect(&client, &TFormClient::listStepRequested, names, &StockNameListPanel::stepBy);
+    QObject::connect(names, &StockNameListPanel::notice, &client, &TFormClient::notice);
+    QObject::connect(names, &StockNameListPanel::sideChanged, &client,
+                     [&client, names](bool onRight) { client.setSidePanel(names, onRight); });
+}
+
+} // namespace
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
 {
@@ -76,6 +120,8 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     quotes->setColumnMap(loadQuoteColumnMap(config.setupKey()));
     quotes->setCacheMode(workDir, save, offline);
     client.showQuoteBoard(quotes);
+
+    addStockNameList(client, setup, quotes);
 }
 
 } // namespace qdx

@@ -11,6 +11,7 @@
 namespace qdx {
 
 class SoundSink;
+class MarketSession;
 class StockTable;
 class TFormClient;
 
@@ -21,6 +22,9 @@ struct WorkspaceSetup {
     int firstMinutes = 10;    // the first minute page's bar length
     int secondMinutes = 20;
     SoundSink* sound = nullptr;   // the study's beep; null: the desktop's own
+    // Where the stock name list finds its sources; without one the list
+    // only takes lists handed to it.
+    MarketSession* session = nullptr;
 };
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup);

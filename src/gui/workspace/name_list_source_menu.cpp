@@ -1,0 +1,175 @@
+#include "gui/workspace/name_list_source_menu.h"
+
+#include "core/market/stock_kind.h"
+#include "core/market/stock_table.h"
+#include "core/market/watch_lists.h"
+#include "core/quotes/quote_board_list.h"
+#include "core/text/text_mode.h"
+#include "gui/workspace/stock_name_list_panel.h"
+
+#include <QMenu>
+
+namespace qdx {
+
+namespace {
+
+struct PrefixItem {
+    char prefix;
+    const char* traditional;
+    const char* simplified;
+};
+
+constexpr PrefixItem kChinaMarkets[] = {
+    {'0', "指數類-上証", "指数类-上证"}, {'1', "A 股類-上証", "A 股类-上证"}, {'2', "B 股類-上証", "B 股类-上证"},
+    {'3', "基金類-上証", "基金类-上证"}, {'4', "債券類-上証", "债券类-上证"}, {'5', "轉債類-上証", "转债类-上证"},
+    {'6', "回購類-上証", "回购类-上证"}, {'7', "其他類-上証", "其他类-上证"},
+    {'P', "指數類-深証", "指数类-深证"}, {'Q', "A 股類-深証", "A 股类-深证"}, {'R', "B 股類-深証", "B 股类-深证"},
+    {'S', "基金類-深証", "基金类-深证"}, {'T', "債券類-深証", "债券类-深证"}, {'U', "轉債類-深証", "转债类-深证"},
+    {'V', "回購類-深証", "回购类-深证"}, {'W', "其他類-深証", "其他类-深证"},
+};
+
+struct KindItem {
+    int kind;
+    int classNo;   // -1: every class
+    const char* traditional;
+    const char* simplified;
+};
+
+constexpr KindItem kTaiwanKinds[] = {
+    {96, -1, "全部-上市", "全部-上市"},   {128, -1, "全部-櫃檯", "全部-柜台"},
+    {160, -1, "台指期貨", "台指期货"},    {168, -1, "摩根期貨", "摩根期货"},
+    {176, 0, "外匯", "外汇"},              {176, 1, "國外重要指數", "国外重要指数"},
+    {176, 2, "貴金屬", "贵金属"},
+};
+
+bool tableReady(StockNameListPanel& panel, const NameListData& data)
+{
+    if (data.table && data.table->isLoaded())
+        return true;
+    Q_EMIT panel.notice(tableNotLoadedMessage());
+    return false;
+}
+
+void chooseRanking(StockNameListPanel& panel, const NameListData& data, RankingSource source)
+{
+    if (!tableReady(panel, data))
+        return;
+    const QByteArray payload = data.payload ? data.payload(source) : QByteArray();
+    panel.chooseList(rankingList(source, payload, *data.table, data.region), rankingCaption(source));
+}
+
+void chooseWatchList(StockNameListPanel& panel, const NameListData& data, int group, const QString& caption)
+{
+    if (!tableReady(panel, data) || !data.watchLists)
+        return;
+    panel.chooseList(watchList(*data.watchLists, group, *data.table), caption);
+}
+
+void chooseForeign(StockNameListPanel& panel, const NameListData& data, int subClass, const QString& caption)
+{
+    if (tableReady(panel, data))
+        panel.chooseList(stocksOfKindClass(*data.table, kKindForeign, subClass, data.region), caption);
+}
+
+} // namespace
+
+void installNameListMenu(StockNameListPanel& panel, NameListData data)
+{
+    auto* menu = new QMenu;
+    menu->setObjectName(QStringLiteral("PopupMenuNameListSource"));
+    StockNameListPanel* target = &panel;
+
+    auto* watch = menu->addMenu(textFor("自選股", "自选股"));
+    watch->setObjectName(QStringLiteral("MenuUserStock"));
+    // The group names may change while the window is open: build on show.
+    QObject::connect(watch, &QMenu::aboutToShow, watch, [watch, target, data] {
+        watch->clear();
+        if (!data.watchLists)
+            return;
+        const auto choices = quoteBoardChoices(*data.watchLists, data.region);
+        for (std::size_t i = 0; i + 1 < choices.size() && int(i) < kWatchGroups; ++i) {
+            const QString caption = choices[i].second;
+            QAction* item = watch->addAction(caption);
+            item->setObjectName(QStringLiteral("MenuItemUserStock%1").arg(i + 1));
+            QObject::connect(item, &QAction::triggered, target, [target, data, i, caption] {
+                chooseWatchList(*target, data, int(i), caption);
+            });
+        }
+    });
+
+    QAction* all = menu->addAction(textFor("全部商品", "全部商品"));
+    all->setObjectName(QStringLiteral("ToolButtonAllStock"));
+    QObject::connect(all, &QAction::triggered, target, [target, data] {
+        if (tableReady(*target, data))
+            target->chooseList(allStocks(*data.table), textFor("全部商品", "全部商品"));
+    });
+
+    auto* rankings = menu->addMenu(textFor("排行與選股", "排行与选股"));
+    rankings->setObjectName(QStringLiteral("MenuNameListRankings"));
+    for (int i = 0; i < kRankingSourceCount; ++i) {
+        const auto source = RankingSource(i);
+        if (source == RankingSource::ConditionSearch)
+            continue;
+        QAction* item = rankings->addAction(rankingCaption(source));
+        QObject::connect(item, &QAction::triggered, target, [target, data, source] {
+            chooseRanking(*target, data, source);
+        });
+    }
+    QAction* search = menu->addAction(rankingCaption(RankingSource::ConditionSearch));
+    search->setObjectName(QStringLiteral("ToolButtonSerchStock"));
+    QObject::connect(search, &QAction::triggered, target, [target, data] {
+        chooseRanking(*target, data, RankingSource::ConditionSearch);
+    });
+
+    auto* classes = menu->addMenu(textFor("類股", "类股"));
+    classes->setObjectName(QStringLiteral("MenuStockIndex"));
+    if (data.region == Region::China) {
+        for (const PrefixItem& item : kChinaMarkets) {
+            const QString caption = textFor(item.traditional, item.simplified);
+            QAction* action = classes->addAction(caption);
+            QObject::connect(action, &QAction::triggered, target, [target, data, item, caption] {
+                if (tableReady(*target, data))
+                    target->chooseList(stocksWithPrefix(*data.table, item.prefix, data.region), caption);
+            });
+        }
+    } else {
+        for (const KindItem& item : kTaiwanKinds) {
+            const QString caption = textFor(item.traditional, item.simplified);
+            QAction* action = classes->addAction(caption);
+            QObject::connect(action, &QAction::triggered, target, [target, data, item, caption] {
+                if (tableReady(*target, data))
+                    target->chooseList(stocksOfKindClass(*data.table, item.kind, item.classNo, data.region), caption);
+            });
+        }
+    }
+    panel.setSourceMenu(menu);
+}
+
+bool runShortcutList(StockNameListPanel& panel, const NameListData& data, QByteArrayView code)
+{
+    const std::optional<ShortcutList> list = shortcutList(code);
+    if (!list)
+        return false;
+    switch (list->kind) {
+    case ShortcutList::Kind::Ranking:
+        chooseRanking(panel, data, list->ranking);
+        return true;
+    case ShortcutList::Kind::WatchList:
+        chooseWatchList(panel, data, list->number, textFor("自選股 %1", "自选股 %1").arg(list->number + 1));
+        return true;
+    case ShortcutList::Kind::Foreign:
+        chooseForeign(panel, data, list->number, QString::fromLatin1(code));
+        return true;
+    case ShortcutList::Kind::ClassGroup:
+        if (tableReady(panel, data)) {
+            // Class groups of the listed market in Taiwan, of the Shanghai A
+            // board in China.
+            const int kind = data.region == Region::China ? kKindShanghai : kKindListed;
+            panel.chooseList(stocksOfGroup(*data.table, kind, list->number, 0, data.region), QString::fromLatin1(code));
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace qdx

@@ -1,0 +1,145 @@
+// Where the stock name list's rows come from.
+#include "core/namelist/list_sources.h"
+#include "core/market/watch_lists.h"
+#include "market_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qdx {
+namespace {
+
+using market_test::codesOf;
+using market_test::record;
+
+StockTable taiwanTable()
+{
+    StockTable table;
+    STOCK_NAME tsmc = record("2330", 96, "2330");
+    tsmc.market = 24;
+    tsmc.signalState = 7;
+    STOCK_NAME umc = record("2303", 96, "2303");
+    umc.market = 24;
+    STOCK_NAME index = record("TX", 160, "TX");
+    market_test::fillTable(table, {tsmc, umc, index});
+    return table;
+}
+
+TEST(NameListSources, WatchListStopsAtTheFirstEmptySlotAndFallsBackToAll)
+{
+    const StockTable table = taiwanTable();
+    WatchLists lists;
+    const QByteArray first[] = {"2303", "9999", "-", "2330"};
+    lists.setGroup(0, "mine", first);
+    lists.refresh(table);
+    const NameListChoice chosen = watchList(lists, 0, table);
+    // A code the table does not know keeps its own fields.
+    EXPECT_EQ(codesOf(chosen.stocks), (std::vector<std::string>{"2303", "9999"}));
+    EXPECT_EQ(chosen.stocks[0].kind, 96);
+
+    // Watch list 3 is empty: every instrument instead.
+    EXPECT_EQ(codesOf(watchList(lists, 2, table).stocks), (std::vector<std::string>{"2330", "2303", "TX"}));
+}
+
+TEST(NameListSources, RankingsKeepTheirOrderSkipUnknownCodesAndSayWhenEmpty)
+{
+    const StockTable table = taiwanTable();
+    struct Case {
+        const char* name;
+        RankingSource source;
+        QByteArray payload;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        {"buy side", RankingSource::BuyList, "1,2303,a,1,2,3,4;-1,2330,b,1,2,3,4;1,2330,c,1,2,3,4;", {"2303", "2330"}},
+        {"sell side", RankingSource::SellList, "1,2303,a,1,2,3,4;-1,2330,b,1,2,3,4;", {"2330"}},
+        {"gain", RankingSource::GainMoney, "2330,n,1,2;7777,n,1,2;2303,n,1,2;", {"2330", "2303"}},
+        {"energy plus", RankingSource::EnergyRealPlus, "2330,n,1,5,1,1,1,1;2303,n,2,-5,1,1,1,1;", {"2330"}},
+        {"energy minus", RankingSource::EnergyRealMinus, "2330,n,1,5,1,1,1,1;2303,n,2,-5,1,1,1,1;", {"2303"}},
+        {"possible tops", RankingSource::PossibleTops, ":2330,1,1;:2303;", {"2303"}},
+        {"real-time strong", RankingSource::RealStrong, "2330,1,1;2303,-1,1;", {"2330"}},
+        {"end-of-day pick, weak side", RankingSource::EndPickMinus, "END;2330,4;2303,2;", {"2303"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NameListChoice chosen = rankingList(c.source, c.payload, table, Region::Taiwan);
+        EXPECT_EQ(codesOf(chosen.stocks), c.codes);
+        EXPECT_TRUE(chosen.emptyMessage.isEmpty());
+    }
+    const NameListChoice none = rankingList(RankingSource::GainPercent, {}, table, Region::Taiwan);
+    EXPECT_TRUE(none.stocks.empty());
+    EXPECT_TRUE(none.emptyMessage.contains(QStringLiteral("[")));
+    EXPECT_FALSE(rankingList(RankingSource::OverSold, {}, table, Region::Taiwan).emptyMessage.isEmpty());
+}
+
+TEST(NameListSources, ClassFiltersAndTheirEmptyMessage)
+{
+    const StockTable taiwan = taiwanTable();
+    EXPECT_EQ(codesOf(stocksOfKindClass(taiwan, 96, 24, Region::Taiwan).stocks),
+              (std::vector<std::string>{"2330", "2303"}));
+    EXPECT_EQ(codesOf(stocksOfKindClass(taiwan, 160, -1, Region::Taiwan).stocks), (std::vector<std::string>{"TX"}));
+    // No over-the-counter member: the pop-up text, no rows.
+    const NameListChoice otc = stocksOfKindClass(taiwan, 128, 3, Region::Taiwan);
+    EXPECT_TRUE(otc.stocks.empty());
+    EXPECT_EQ(otc.emptyMessage, QStringLiteral(" \r\n*** 無此類股可供查詢 ***\r\n "));
+
+    StockTable china;
+    STOCK_NAME a = record("1600000", 1, "600000");
+    a.market = 1;
+    a.classNo = 5;
+    a.classGroupNo = 2;
+    STOCK_NAME b = record("2900901", 1, "900901");
+    b.market = 2;
+    b.classNo = 5;
+    STOCK_NAME s = record("Q000001", 2, "000001");
+    s.market = 1;
+    s.classNo = 6;
+    s.classGroupNo = 2;
+    market_test::fillTable(china, {a, b, s});
+    EXPECT_EQ(codesOf(stocksWithPrefix(china, 'Q', Region::China).stocks), (std::vector<std::string>{"Q000001"}));
+    // Board 1 (Shanghai A) class 5; board 3 (Shanghai B) class 5; board 2 group 2.
+    EXPECT_EQ(codesOf(stocksOfBoardTag(china, 0x10005, Region::China).stocks), (std::vector<std::string>{"1600000"}));
+    EXPECT_EQ(codesOf(stocksOfBoardTag(china, 0x30005, Region::China).stocks), (std::vector<std::string>{"2900901"}));
+    EXPECT_EQ(codesOf(stocksOfBoardTag(china, 0x20200, Region::China).stocks), (std::vector<std::string>{"Q000001"}));
+    EXPECT_EQ(stocksOfBoardTag(china, 0x40005, Region::China).emptyMessage,
+              QStringLiteral(" \r\n*** 无此类股可供查询 ***\r\n "));
+}
+
+TEST(NameListSources, ListsOfCodesFromOtherWindows)
+{
+    const StockTable table = taiwanTable();
+    const QByteArray codes[] = {"TX", "0000", "2330"};
+    EXPECT_EQ(codesOf(listOfCodes(codes, table).stocks), (std::vector<std::string>{"TX", "2330"}));
+    const std::pair<int, QByteArray> pairs[] = {{96, "2303"}, {128, "2303"}};
+    EXPECT_EQ(codesOf(listOfKindCodes(pairs, table).stocks), (std::vector<std::string>{"2303"}));
+    EXPECT_FALSE(listOfCodes({}, table).emptyMessage.isEmpty());
+}
+
+TEST(NameListSources, ShortcutCodes)
+{
+    using K = ShortcutList::Kind;
+    struct Case { const char* code; std::optional<K> kind; int number; RankingSource ranking; };
+    const Case cases[] = {
+        {"20", K::ClassGroup, 1, RankingSource::BuyList},   {"41", K::ClassGroup, 22, RankingSource::BuyList},
+        {"50", K::WatchList, 9, RankingSource::BuyList},    {"51", K::WatchList, 0, RankingSource::BuyList},
+        {"59", K::WatchList, 8, RankingSource::BuyList},    {"62", K::Foreign, 2, RankingSource::BuyList},
+        {"70", K::Ranking, 0, RankingSource::RealStrong},   {"72", K::Ranking, 0, RankingSource::SellList},
+        {"78", K::Ranking, 0, RankingSource::LastingShort},
+        {"19", {}, 0, {}}, {"42", {}, 0, {}}, {"63", {}, 0, {}}, {"79", {}, 0, {}}, {"80", {}, 0, {}},
+        {"5", {}, 0, {}}, {"5a", {}, 0, {}}, {"500", {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::optional<ShortcutList> list = shortcutList(c.code);
+        ASSERT_EQ(list.has_value(), c.kind.has_value());
+        if (!list)
+            continue;
+        EXPECT_EQ(list->kind, *c.kind);
+        if (list->kind == K::Ranking)
+            EXPECT_EQ(list->ranking, c.ranking);
+        else
+            EXPECT_EQ(list->number, c.number);
+    }
+}
+
+} // namespace
+} // namespace qdx
