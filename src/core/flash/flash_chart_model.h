@@ -102,6 +102,9 @@ private:
     QPoint hover_{-1, -1};
     uint64_t revision_ = 1;
     bool loadingOlder_ = false;
+    // Whether the density was chosen (keys, wheel, a restored setting):
+    // until then each full load picks the density that fills the chart.
+    bool densityChosen_ = false;
     OlderRequest older_;
 };
 
