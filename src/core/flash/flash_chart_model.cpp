@@ -75,9 +75,7 @@ QList<QString> C_TRANSACTION_LIST::apply(QByteArrayView payload)
         viewport_.setCursor(store_.lastLoaded(), store_.size());
         viewport_.setFraction(1.0);
         relayout();   // the label column follows the limit price
-        if (!densityChosen_)
-            viewport_.setDensity(FlashViewport::fittingDensity(store_.lastLoaded() - result.first + 1,
-                                                               layout_.inner.width()));
+        fitDensity();
         placeWindow(false);
         break;
     case TransactionReplyKind::NewTransactions: {
@@ -244,6 +242,16 @@ void C_TRANSACTION_LIST::resize(QSize size)
     placeWindow(false);
     keepListsOnSelection();
     changed();
+}
+
+void C_TRANSACTION_LIST::fitDensity()
+{
+    // Until the user picks a density, each full load fits the chart to the
+    // transactions it brought.
+    if (densityChosen_ || store_.lastLoaded() < 0)
+        return;
+    viewport_.setDensity(FlashViewport::fittingDensity(store_.lastLoaded() - store_.firstLoaded() + 1,
+                                                       layout_.inner.width()));
 }
 
 void C_TRANSACTION_LIST::key(ChartKey key)

@@ -83,6 +83,7 @@ private:
     void placeWindow(bool keep);
     void keepListsOnSelection();
     void runFull();
+    void fitDensity();
     void changed() { ++revision_; }
     void requestOlderIfNeeded();
 

@@ -395,6 +395,7 @@ void FlashChartRenderer::render(QImage& image)
             widths[std::size_t(c)] = listMetrics.horizontalAdvance(captions[std::size_t(c)]);
         widths[0] = std::max(widths[0], listMetrics.horizontalAdvance(QStringLiteral("00:00:00")));
         const int arrowWidth = listMetrics.horizontalAdvance(QLatin1Char('A'));
+        const int gap = listMetrics.horizontalAdvance(QLatin1Char(' '));   // between neighbouring numbers
         for (int k = 0; k < shown; ++k) {
             const int i = chart.transactionListTop() + k;
             if (i >= int(rows.size()))
@@ -403,7 +404,7 @@ void FlashChartRenderer::render(QImage& image)
                 continue;
             const auto texts = transactionTexts(rows[std::size_t(i)], decimals);
             for (int c = 0; c < kTransactionColumns; ++c) {
-                const int extra = c == 3 ? arrowWidth : 0;
+                const int extra = gap + (c == 3 ? arrowWidth : 0);
                 widths[std::size_t(c)] = std::max(
                     widths[std::size_t(c)], listMetrics.horizontalAdvance(texts[std::size_t(c)].trimmed()) + extra);
             }
