@@ -1,6 +1,7 @@
 #include "transaction_feed.h"
 
 #include "core/link/protocol_numbers.h"
+#include "instrument_profile.h"
 #include "request_fields.h"
 #include "request_log.h"
 #include "trading_calendar.h"
@@ -13,9 +14,12 @@ namespace qdx {
 namespace {
 
 constexpr int kMaxTag = 255;
-constexpr int kPerMinute = 4;
-// Seconds into a minute at which its four transactions trade.
-constexpr int kOffsets[kPerMinute] = {5, 20, 35, 55};
+// A minute trades from its open to its first extreme, across its range to
+// the other extreme, and on to its close (the order in which it moved),
+// walked in steps of at least one tick and at most this many steps across
+// the range, so a run of rising minutes is a run of rising trades, as on a
+// real tape.
+constexpr qint64 kMaxTradesPerLeg = 5;
 // Subscriptions kept per session: one flash chart per window.
 constexpr size_t kMaxSubscriptions = 8;
 
@@ -65,17 +69,37 @@ TransactionDay transactionDayOf(MarketSimulator& market, const Instrument& instr
             }
         }
     }
-    day.transactions.reserve((n - first) * kPerMinute);
+    const InstrumentProfile profile = market.profile(instrument);
+    day.transactions.reserve((n - first) * (3 * kMaxTradesPerLeg + 1));
+    std::vector<qint64> prices;
     for (std::size_t b = first; b < n; ++b) {
         const MinuteBar& bar = series.bars[b];
         const bool rising = bar.close >= bar.open;
-        const double path[kPerMinute] = {bar.open, rising ? bar.low : bar.high, rising ? bar.high : bar.low,
-                                          bar.close};
-        for (int k = 0; k < kPerMinute; ++k) {
-            const quint32 h = mix(bar.time, k);
+        const qint64 corners[4] = {units(bar.open), units(rising ? bar.low : bar.high),
+                                   units(rising ? bar.high : bar.low), units(bar.close)};
+        prices.assign(1, corners[0]);
+        // One step for the whole minute, so each leg trades in proportion to
+        // its length and a rising minute has more rising trades than falling.
+        const qint64 tick = std::max<qint64>(1, tickUnitsAt(profile, corners[0]));
+        const qint64 range = std::llabs(corners[2] - corners[1]);
+        const qint64 step = std::max(tick, (range + kMaxTradesPerLeg - 1) / kMaxTradesPerLeg);
+        for (int leg = 0; leg < 3; ++leg) {
+            const qint64 from = corners[leg];
+            const qint64 to = corners[leg + 1];
+            const qint64 trades = std::max<qint64>(to != from ? 1 : 0, std::llabs(to - from) / step);
+            // Evenly spaced on the way, the last one exactly at the corner.
+            for (qint64 k = 1; k <= trades; ++k)
+                prices.push_back(k == trades ? to : from + (to - from) * k / trades);
+        }
+        if (prices.size() == 1)
+            prices.push_back(corners[3]);   // a flat minute trades its open and its close
+        const std::size_t count = prices.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const quint32 h = mix(bar.time, int(k));
             SimTransaction t;
-            t.time = bar.time - 60 + kOffsets[k];
-            t.price = units(path[k]);
+            // Spread over the minute, from its 2nd to its 58th second.
+            t.time = bar.time - 60 + 2 + qint64(k) * 56 / qint64(count - 1);
+            t.price = prices[k];
             // Buyer- or seller-initiated: the trade meets the ask or the bid.
             const bool atAsk = (h & 1) != 0;
             t.bid = atAsk ? t.price - 1 : t.price;

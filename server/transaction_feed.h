@@ -1,10 +1,10 @@
 #pragma once
 // The demo server's transactions (command 41, reply 111): every instrument's
 // latest trading day as single transactions, made from its one-minute bars so
-// they agree with the bars the charts show: four transactions per minute at
-// the minute's open, its low and high (in the order the minute moved) and
-// its close. Only complete minutes trade, so a live append never changes a
-// transaction already sent.
+// they agree with the bars the charts show: each minute trades from its open
+// to its low and high (in the order the minute moved) and on to its close,
+// walking each leg in a few trades of at least one tick. Only complete
+// minutes trade, so a live append never changes a transaction already sent.
 //
 //   41  "tag;1;kind;rawCode;index;count;"   index -1: the latest count transactions
 //

@@ -136,6 +136,69 @@ private Q_SLOTS:
         QTRY_VERIFY(page.transactionsPainted() == 2);
     }
 
+    void aLoadOfTheLatestTransactionsIsSimulatedAndLiveStepsCarryOn()
+    {
+        // A busy day's latest page starts after its first transaction
+        // (L = 250): its signals show at once, and a live append continues
+        // the same run.
+        RecordingRequestSink requests;
+        FlashChartPage page(Region::China, requests);
+        page.resize(800, 400);
+        page.setCurrentStock(stock());
+        DECITION_SETUP setup;
+        setup.strategyNo = 2;
+        page.chart().setStrategy(setup);
+        page.receive(WindowMessage::Data, RoutingTag::FlashChart,
+                     QByteArray(1, '\x01') + "3,600000,2,1000,250,4,1704186000,0,0;T1,P1;T1,P1;T1,P1;T1,P-3;");
+        const C_TRANSACTION_LIST& chart = page.chart();
+        QCOMPARE(chart.simulator().messages().size(), 1);
+        QCOMPARE(chart.simulator().messages().first().transaction, 252);
+        QCOMPARE(chart.store().rows()[252].position, FlashPosition::Long);
+        page.receive(WindowMessage::Data, RoutingTag::FlashChart,
+                     QByteArray(1, '\x02') + "3,600000,2,1000,254,2,1704186005,0,0;T1,P-1;T1,P-1;");
+        QCOMPARE(chart.simulator().messages().size(), 3);   // the long closed and a short opened
+        QCOMPARE(chart.store().rows()[255].position, FlashPosition::Short);
+        page.show();
+        QTRY_VERIFY(page.transactionsPainted() == 6);
+    }
+
+    void aFirstLoadFillsTheChartUntilTheUserZooms()
+    {
+        RecordingRequestSink requests;
+        FlashChartPage page(Region::China, requests);
+        page.resize(1000, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.chart().setMode(3);
+        page.setCurrentStock(stock());
+        const auto load = [&](int count) {
+            QByteArray records;
+            for (int i = 0; i < count; ++i)
+                records += i % 3 == 0 ? "T1,P1,V1;" : "T1,P-1,V1;";
+            page.receive(WindowMessage::Data, RoutingTag::FlashChart,
+                         QByteArray(1, '\x01') + "3,600000,2,1000,0," + QByteArray::number(count)
+                             + ",1704186000,0,0;" + records);
+        };
+        load(2000);
+        const C_TRANSACTION_LIST& chart = page.chart();
+        const QRect inner = chart.layout().inner;
+        // Every transaction is on show and the last lies in the chart's right
+        // part: no sliver at the left edge.
+        QCOMPARE(chart.viewport().start(), 0);
+        QCOMPARE(chart.viewport().end(), 1999);
+        QVERIFY(chart.xOf(1999).has_value());
+        QVERIFY(*chart.xOf(1999) > inner.left() + inner.width() * 8 / 10);
+        QVERIFY(*chart.xOf(1999) <= inner.right());
+        // Few transactions: the densest step.
+        load(20);
+        QCOMPARE(chart.viewport().density(), FlashViewport::kMaxDensity);
+        // Once the user zoomed, a new load keeps the density chosen.
+        page.chart().key(ChartKey::Down);
+        const int chosen = chart.viewport().density();
+        load(2000);
+        QCOMPARE(chart.viewport().density(), chosen);
+    }
+
     void messageCardShowsItsTextOnAWidePage()
     {
         StockTable table;

@@ -10,7 +10,10 @@
 #include "gui/workspace/quote_board_page.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -138,6 +141,119 @@ private Q_SLOTS:
         f.page.resize(900, 300);
         QCoreApplication::processEvents();
         QCOMPARE(f.sink.requests().size(), 1);
+    }
+
+    void pageKeysMoveAScreenAndAskOnlyForItsRows()
+    {
+        Fixture f(100);
+        const int visible = f.board().visibleRows();
+        const int page = visible - 1;   // one row stays on screen
+        QVERIFY(visible > 3);
+        struct Step { Qt::Key key; int first; int selected; };
+        // From the top down two pages, back one, then into the end of the list.
+        const Step steps[] = {
+            {Qt::Key_PageDown, page, page},
+            {Qt::Key_PageDown, 2 * page, 2 * page},
+            {Qt::Key_PageUp, page, page},
+            {Qt::Key_PageUp, 0, 0},
+        };
+        for (const Step& step : steps) {
+            f.sink.clear();
+            QTest::keyClick(&f.view(), step.key);
+            QCOMPARE(f.board().firstVisible(), step.first);
+            QCOMPARE(f.board().selectedRow(), step.selected);
+            QCOMPARE(f.sink.requests().size(), 1);
+            QCOMPARE(f.sink.requests().last().code,
+                     f.expectedCodes(step.first, std::min(visible, 100 - step.first)));
+        }
+        // At the top a Page Up asks nothing; at the end a Page Down selects the last row.
+        f.sink.clear();
+        QTest::keyClick(&f.view(), Qt::Key_PageUp);
+        QCOMPARE(f.sink.requests().size(), 0);
+        for (int i = 0; i < 100 / page + 2; ++i)
+            QTest::keyClick(&f.view(), Qt::Key_PageDown);
+        QCOMPARE(f.board().selectedRow(), 99);
+        QVERIFY(f.board().isVisible(99));
+        const int requestsAtEnd = f.sink.requests().size();
+        QTest::keyClick(&f.view(), Qt::Key_PageDown);
+        QCOMPARE(f.sink.requests().size(), requestsAtEnd);
+    }
+
+    void widensAColumnWhoseTextIsWiderThanItsCaption()
+    {
+        Fixture f(3);
+        const int volumeWidth = f.view().columnWidth(F::Volume);
+        // An index volume of twelve digits under a nine-column caption.
+        QByteArray record = snapshot(1, 10.5);
+        record.replace(",5000,", ",123456789012,");
+        f.board().ApplySnapshot(record + snapshot(2, 9.87));
+        f.clock.advanceMs(60);
+        f.page.refreshTick();
+        QCOMPARE(f.board().cell(1, F::Volume).text, QStringLiteral("123456789012"));
+        QVERIFY(f.view().columnWidth(F::Volume) > volumeWidth);
+        // Every text on screen fits its column.
+        const QFontMetrics metrics(f.view().cellFont());
+        for (int row = 0; row < 3; ++row)
+            for (int c = 0; c < kQuoteColumnCount; ++c)
+                QVERIFY2(metrics.horizontalAdvance(f.board().cell(row, c).text) + 4 <= f.view().columnWidth(c),
+                         qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(c)));
+        // Smaller values later leave the width alone, so columns do not jump.
+        const int wide = f.view().columnWidth(F::Volume);
+        f.board().ApplySnapshot(snapshot(1, 10.5));
+        f.clock.advanceMs(60);
+        f.page.refreshTick();
+        QCOMPARE(f.view().columnWidth(F::Volume), wide);
+    }
+
+    void displayBoardPagesByItselfInWallColours()
+    {
+        Fixture f(60, {400, 300});   // too narrow for column 8
+        QSignalSpy listEnded(&f.page, &QuoteBoardPage::displayListEnded);
+        f.page.setTitle(QStringLiteral("上证 － 指数类"));
+        f.page.setDisplayBoard(true, 5);
+        QCOMPARE(f.page.pagingTimer().interval(), 5000);
+        const int visible = f.board().visibleRows();
+        const int pages = (visible + 60 - 2) / (visible - 1);
+        QCOMPARE(f.page.findChild<QLabel*>(QStringLiteral("QuoteBoardTitle"))->text(),
+                 QStringLiteral("上证 － 指数类   1/%1").arg(pages, 2, 10, QLatin1Char(' ')));
+        QVERIFY(f.page.findChild<QLabel*>(QStringLiteral("QuoteBoardHint"))->text().isEmpty());
+
+        // Rises fuchsia, falls aqua, a black header with white captions.
+        f.board().ApplySnapshot(snapshot(0, 10.5, 10.0, 0, 0) + snapshot(1, 9.5, 10.0, 0, 0));
+        for (int i = 0; i < 60; ++i) {
+            f.clock.advanceMs(60);
+            f.page.refreshTick();
+        }
+        const QImage image = f.shot();
+        QVERIFY(countColour(image, f.view().cellRect(0, F::Last), QColor(255, 0, 255)) > 5);
+        QVERIFY(countColour(image, f.view().cellRect(1, F::Last), QColor(0, 255, 255)) > 5);
+        QCOMPARE(image.pixelColor(f.view().columnWidth(0) + 2, 2), QColor(Qt::black));
+        QCOMPARE(f.board().headerText(0), quoteCaption(F::Name));
+        QCOMPARE(countColour(image, f.view().cellRect(0, F::Name), QColor(0, 255, 255)), 0);
+
+        // Column 8 on one step; column 1 and the next page, with one request
+        // for its rows, on the next.
+        f.sink.clear();
+        f.page.pagingStep();
+        QVERIFY(f.view().horizontalOffset() > 0);
+        QCOMPARE(f.board().firstVisible(), 0);
+        f.page.pagingStep();
+        QCOMPARE(f.view().horizontalOffset(), 0);
+        QCOMPARE(f.board().firstVisible(), visible - 1);
+        QCOMPARE(f.sink.requests().size(), 1);
+        QCOMPARE(f.sink.requests().last().code, f.expectedCodes(visible - 1, std::min(visible, 60 - visible + 1)));
+        QCOMPARE(f.page.findChild<QLabel*>(QStringLiteral("QuoteBoardTitle"))->text(),
+                 QStringLiteral("上证 － 指数类   2/%1").arg(pages, 2, 10, QLatin1Char(' ')));
+        // On to the last row; the step after it asks for the next list, once.
+        for (int i = 0; i < 4 * pages && listEnded.isEmpty(); ++i)
+            f.page.pagingStep();
+        QCOMPARE(listEnded.size(), 1);
+        QCOMPARE(f.board().selectedRow(), 59);
+        QCOMPARE(f.page.paging().page(), 1);
+        // Off again: the usual colours and the selection hint come back.
+        f.page.setDisplayBoard(false, 5);
+        QVERIFY(!f.page.pagingTimer().isActive());
+        QVERIFY(!f.page.findChild<QLabel*>(QStringLiteral("QuoteBoardHint"))->text().isEmpty());
     }
 
     void paintsCellsInTheirColours()

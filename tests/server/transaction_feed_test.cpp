@@ -2,6 +2,7 @@
 // the terminal's store, and grow by live appends as minutes complete.
 #include "transaction_feed.h"
 
+#include "core/flash/hf_simulation.h"
 #include "core/flash/transaction_store.h"
 #include "core/link/protocol_numbers.h"
 
@@ -29,29 +30,76 @@ TEST_F(TransactionFeedTest, EveryMinuteTradesFromItsOpenThroughItsRangeToItsClos
     const TransactionDay day = transactionDayOf(market_, instrument(), monday_);
     const MarketMinuteSeries bars = market_.minuteSeries(instrument(), 1, monday_, 300);
     ASSERT_FALSE(day.transactions.empty());
-    ASSERT_EQ(day.transactions.size() % 4, 0u);
     const double scale = std::pow(10.0, day.decimals);
+    const auto units = [&](double p) { return std::llround(p * scale); };
     int matched = 0;
-    for (std::size_t t = 0; t < day.transactions.size(); t += 4) {
-        const qint64 end = day.transactions[t].time - 5 + 60;
+    for (std::size_t t = 0; t < day.transactions.size();) {
+        // One minute's trades: those up to the end of the minute of the first.
+        const qint64 end = day.transactions[t].time - day.transactions[t].time % 60 + 60;
+        std::size_t next = t;
+        while (next < day.transactions.size() && day.transactions[next].time < end)
+            ++next;
         const auto bar = std::find_if(bars.bars.begin(), bars.bars.end(), [&](const MinuteBar& b) { return b.time == end; });
         ASSERT_NE(bar, bars.bars.end()) << end;
-        const auto units = [&](double p) { return std::llround(p * scale); };
+        ASSERT_GE(next - t, 2u);
+        ASSERT_LE(next - t, 16u);
         EXPECT_EQ(day.transactions[t].price, units(bar->open));
-        EXPECT_EQ(day.transactions[t + 3].price, units(bar->close));
+        EXPECT_EQ(day.transactions[next - 1].price, units(bar->close));
         qint64 high = 0, low = std::numeric_limits<qint64>::max();
-        for (std::size_t k = t; k < t + 4; ++k) {
+        int turns = 0;
+        for (std::size_t k = t; k < next; ++k) {
             high = std::max(high, day.transactions[k].price);
             low = std::min(low, day.transactions[k].price);
-            EXPECT_LT(day.transactions[k].time, end);   // only complete minutes trade
+            if (k > t)
+                EXPECT_GE(day.transactions[k].time, day.transactions[k - 1].time);
+            if (k > t + 1) {
+                const qint64 before = day.transactions[k - 1].price - day.transactions[k - 2].price;
+                const qint64 now = day.transactions[k].price - day.transactions[k - 1].price;
+                turns += (before > 0 && now < 0) || (before < 0 && now > 0) ? 1 : 0;
+            }
         }
         EXPECT_EQ(high, units(bar->high));
         EXPECT_EQ(low, units(bar->low));
+        EXPECT_LE(turns, 2);   // open to one extreme, to the other, to the close
         ++matched;
+        t = next;
     }
     // 09:30 to 10:00 in Shanghai: thirty complete minutes.
     EXPECT_EQ(matched, 30);
     EXPECT_EQ(day.sessionEnd, 15 * 3600);
+}
+
+TEST_F(TransactionFeedTest, TheLatestPageGivesTheDefaultStrategySignals)
+{
+    // The flash chart's markers need score differences of the default
+    // strategy number (20) within the 500 transactions a chart loads first.
+    // The simulation trades the futures-like kinds: of the first 24, at
+    // least a quarter signal on an ordinary afternoon.
+    TransactionFeed feed(market_, universe_);
+    const SimSeconds afternoon = at(2026, 12, 14, 14, 30, 30);
+    int simulated = 0;
+    int withSignals = 0;
+    for (const Instrument& instrument : universe_.instruments()) {
+        const STOCK_NAME stock = stockRecordOf(instrument);
+        const HfInstrument traded = HfInstrument::of(stock, QString());
+        if (!traded.producesSignals())
+            continue;
+        if (simulated == 24)
+            break;
+        const FeedAnswer latest = feed.request("2;1;" + QByteArray::number(instrument.kind) + ';' + instrument.rawCode
+                                                   + ";-1;500;;",
+                                               afternoon);
+        ASSERT_EQ(latest.replies.size(), 1u) << instrument.rawCode.constData();
+        TransactionStore store;
+        store.setInstrument(stock);
+        ASSERT_EQ(store.apply(latest.replies[0].payload).status, TransactionApplyStatus::Applied);
+        HfSimulator simulator(DECITION_SETUP{}, traded, store.sessionEnd());
+        simulator.run(store.mutableRows());
+        ++simulated;
+        withSignals += simulator.messages().isEmpty() ? 0 : 1;
+    }
+    ASSERT_GT(simulated, 0);
+    EXPECT_GE(withSignals * 4, simulated);
 }
 
 TEST_F(TransactionFeedTest, RequestsAnswerWithTheLatestPageOrAnOlderOne)
@@ -87,16 +135,17 @@ TEST_F(TransactionFeedTest, RequestsAnswerWithTheLatestPageOrAnOlderOne)
         EXPECT_DOUBLE_EQ(store.rows()[std::size_t(i)].price, double(sent.price) / 100);
     }
 
-    // Live: a minute later four more transactions follow as an append.
+    // Live: a minute later that minute's transactions follow as an append.
     const std::vector<FeedReply> live = feed.poll(afternoon + 60);
     ASSERT_EQ(live.size(), 1u);
     const TransactionApply append = store.apply(live[0].payload);
     ASSERT_EQ(append.status, TransactionApplyStatus::Applied);
     EXPECT_EQ(append.kind, TransactionReplyKind::NewTransactions);
     EXPECT_EQ(append.first, total);
-    EXPECT_EQ(append.applied, 4);
-    EXPECT_TRUE(feed.poll(afternoon + 61).empty());
     const TransactionDay later = transactionDayOf(market_, instrument(), afternoon + 60);
+    EXPECT_EQ(append.applied, int(later.transactions.size()) - total);
+    EXPECT_GE(append.applied, 2);
+    EXPECT_TRUE(feed.poll(afternoon + 61).empty());
     EXPECT_DOUBLE_EQ(store.rows().back().cumulative, [&] {
         double sum = 0;
         for (const SimTransaction& t : later.transactions)

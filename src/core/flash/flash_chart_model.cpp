@@ -67,11 +67,15 @@ QList<QString> C_TRANSACTION_LIST::apply(QByteArrayView payload)
         counter_ = 10;
         selectedMessage_ = -1;
         messageTop_ = 0;
-        if (result.first == 0)
-            runFull();
+        // The simulation runs over what the load brought, also when it
+        // starts after the day's first transaction (the latest 500 of a busy
+        // day): otherwise the chart would show no signals and the live steps
+        // that follow would carry on from a run that never happened.
+        runFull();
         viewport_.setCursor(store_.lastLoaded(), store_.size());
         viewport_.setFraction(1.0);
         relayout();   // the label column follows the limit price
+        fitDensity();
         placeWindow(false);
         break;
     case TransactionReplyKind::NewTransactions: {
@@ -131,6 +135,7 @@ void C_TRANSACTION_LIST::setMode(int mode)
 
 void C_TRANSACTION_LIST::setDensity(int density)
 {
+    densityChosen_ = true;
     viewport_.setDensity(density);
     placeWindow(false);
     changed();
@@ -239,6 +244,16 @@ void C_TRANSACTION_LIST::resize(QSize size)
     changed();
 }
 
+void C_TRANSACTION_LIST::fitDensity()
+{
+    // Until the user picks a density, each full load fits the chart to the
+    // transactions it brought.
+    if (densityChosen_ || store_.lastLoaded() < 0)
+        return;
+    viewport_.setDensity(FlashViewport::fittingDensity(store_.lastLoaded() - store_.firstLoaded() + 1,
+                                                       layout_.inner.width()));
+}
+
 void C_TRANSACTION_LIST::key(ChartKey key)
 {
     const int count = store_.size();
@@ -251,9 +266,11 @@ void C_TRANSACTION_LIST::key(ChartKey key)
     case ChartKey::Up: setDensity(FlashViewport::densityUp(viewport_.density())); return;
     case ChartKey::Down: setDensity(FlashViewport::densityDown(viewport_.density())); return;
     case ChartKey::MagnifyDown:   // '.'
+        densityChosen_ = true;
         viewport_.zoomInLimit(count, width);
         break;
     case ChartKey::MagnifyUp:     // ','
+        densityChosen_ = true;
         viewport_.zoomOutLimit(count, width);
         break;
     case ChartKey::Plus:

@@ -83,6 +83,7 @@ private:
     void placeWindow(bool keep);
     void keepListsOnSelection();
     void runFull();
+    void fitDensity();
     void changed() { ++revision_; }
     void requestOlderIfNeeded();
 
@@ -102,6 +103,9 @@ private:
     QPoint hover_{-1, -1};
     uint64_t revision_ = 1;
     bool loadingOlder_ = false;
+    // Whether the density was chosen (keys, wheel, a restored setting):
+    // until then each full load picks the density that fills the chart.
+    bool densityChosen_ = false;
     OlderRequest older_;
 };
 

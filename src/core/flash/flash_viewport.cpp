@@ -21,6 +21,18 @@ int FlashViewport::densityDown(int d)
     return std::clamp(d - step, kMinDensity, kMaxDensity);
 }
 
+int FlashViewport::fittingDensity(int count, int width)
+{
+    int density = kCreationDensity;
+    while (density < kMaxDensity) {
+        const int next = densityUp(density);
+        if (double(count) * next > double(width) * 100.0)
+            break;
+        density = next;
+    }
+    return density;
+}
+
 void FlashViewport::setDensity(int density)
 {
     density_ = std::clamp(density, kMinDensity, kMaxDensity);

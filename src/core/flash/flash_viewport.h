@@ -17,6 +17,10 @@ public:
     // stay within 1..500.
     static int densityUp(int density);
     static int densityDown(int density);
+    // The densest step of the key table, from the creation density up, at
+    // which count transactions still fit width pixels: a first load fills
+    // the chart instead of a sliver at its left edge.
+    static int fittingDensity(int count, int width);
 
     int density() const { return density_; }
     void setDensity(int density);   // clamped to 1..500

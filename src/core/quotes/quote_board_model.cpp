@@ -108,9 +108,15 @@ void C_QUOTE::setPercentView(bool on)
     dirty_ = true;
 }
 
+void C_QUOTE::setDisplayBoard(bool on)
+{
+    options_.displayBoard = on;
+    dirty_ = true;
+}
+
 QString C_QUOTE::headerText(int column) const
 {
-    if (column == 0 && !rows_.empty())
+    if (column == 0 && !rows_.empty() && !options_.displayBoard)
         return QLatin1Char(' ') + QString::fromLatin1(rows_[std::size_t(selected_)].stock.rawCodeBytes());
     return quoteCaption(map_.field(column));
 }
@@ -132,7 +138,7 @@ void C_QUOTE::selectRow(int index)
 
 QString C_QUOTE::selectionHint() const
 {
-    if (rows_.empty())
+    if (rows_.empty() || options_.displayBoard)
         return {};
     return textFor("目前選取商品代號為 %1", "目前选取商品代号为 %1")
         .arg(QString::fromLatin1(rows_[std::size_t(selected_)].stock.rawCodeBytes()));

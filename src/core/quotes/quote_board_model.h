@@ -86,9 +86,13 @@ public:
     void setRegion(Region region);
     bool percentView() const { return options_.percentView; }
     void setPercentView(bool on);
+    // Display-board mode: a wall display that pages by itself. Rises are
+    // fuchsia and falls aqua, and no row is shown as selected.
+    bool displayBoard() const { return options_.displayBoard; }
+    void setDisplayBoard(bool on);
 
     // Header text of a column: the caption of its field, except column 0,
-    // which names the selected row's code.
+    // which names the selected row's code (not in display-board mode).
     QString headerText(int column) const;
     // The cell in a column of row index (0 for the first stock).
     QuoteCell cell(int index, int column) const;
@@ -96,7 +100,8 @@ public:
     // The selected row (ShowSelected): -1 with no rows.
     int selectedRow() const { return rows_.empty() ? -1 : selected_; }
     void selectRow(int index);
-    // "目前選取商品代號為 %s" for the selected row; empty with no rows.
+    // "目前選取商品代號為 %s" for the selected row; empty with no rows and
+    // in display-board mode.
     QString selectionHint() const;
     // The selected row's record as the stock table holds it now.
     std::optional<STOCK_NAME> SelectedStock(const StockTable& table) const;

@@ -67,10 +67,20 @@ bool readsAsZero(QStringView text)
 
 // Price colours against yesterday's close; a price at or beyond a limit
 // takes the limit's colours whatever its side of the close.
-void colourPrice(const QUOTE_ROW& row, double price, QuoteCell& cell)
+Bgr upColour(const QuoteTextOptions& options)
+{
+    return options.displayBoard ? quote_colour::boardUp : quote_colour::up;
+}
+
+Bgr downColour(const QuoteTextOptions& options)
+{
+    return options.displayBoard ? quote_colour::boardDown : bgr::lime;
+}
+
+void colourPrice(const QUOTE_ROW& row, double price, const QuoteTextOptions& options, QuoteCell& cell)
 {
     const double prevClose = row.value(F::PrevClose);
-    cell.foreground = price > prevClose ? quote_colour::up : price < prevClose ? bgr::lime : bgr::white;
+    cell.foreground = price > prevClose ? upColour(options) : price < prevClose ? downColour(options) : bgr::white;
     const double up = row.value(F::LimitUp);
     const double down = row.value(F::LimitDown);
     if (price > 0 && up > 0 && down > 0) {
@@ -127,11 +137,11 @@ QuoteCell quoteCell(const QUOTE_ROW& row, int field, int gridRow, const QuoteTex
     bool blankIfZero = false;
     switch (quoteFieldKind(field)) {
     case QuoteFieldKind::Price:
-        colourPrice(row, row.value(field), cell);
+        colourPrice(row, row.value(field), options, cell);
         blankIfZero = true;
         break;
     case QuoteFieldKind::Change:
-        cell.foreground = row.value(F::Last) >= row.value(F::PrevClose) ? quote_colour::up : bgr::lime;
+        cell.foreground = row.value(F::Last) >= row.value(F::PrevClose) ? upColour(options) : downColour(options);
         // Read after the arrow, as the number alone.
         if (readsAsZero(changeNumber(row, options)))
             cell.text.clear();

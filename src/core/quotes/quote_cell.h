@@ -12,6 +12,7 @@ namespace qdx {
 struct QuoteTextOptions {
     Region region = Region::China;   // decodes names, picks the compact units
     bool percentView = false;        // change in percent, volume and amount compact
+    bool displayBoard = false;       // a wall display: rises fuchsia, falls aqua
 };
 
 struct QuoteCell {
@@ -25,6 +26,8 @@ namespace quote_colour {
 inline constexpr Bgr up = Bgr::fromRgb(255, 63, 63);
 inline constexpr Bgr oddRow = Bgr::fromRgb(20, 0, 20);    // grid rows 1, 3, ... and the grid lines
 inline constexpr Bgr evenRow = Bgr::fromRgb(40, 0, 40);
+inline constexpr Bgr boardUp = Bgr::fromRgb(255, 0, 255);     // fuchsia
+inline constexpr Bgr boardDown = Bgr::fromRgb(0, 255, 255);   // aqua
 } // namespace quote_colour
 
 // The text of field in this row before blanking: numbers right-aligned to

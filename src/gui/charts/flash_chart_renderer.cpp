@@ -384,15 +384,34 @@ void FlashChartRenderer::render(QImage& image)
     if (!l.transactionList.isEmpty()) {
         const QRect& r = l.transactionList;
         const auto captions = transactionCaptions();
-        int captionWidth = 0;
+        const int shown = l.listRows(r, 1);
+        // A column is as wide as its caption or its widest text on show,
+        // whichever is wider (large prices and volumes, the time in a
+        // proportional face, the change after its arrow), so neighbouring
+        // columns never write over each other; what is left of the width is
+        // shared out between them.
         std::array<int, kTransactionColumns> widths{};
-        for (int c = 0; c < kTransactionColumns; ++c) {
+        for (int c = 0; c < kTransactionColumns; ++c)
             widths[std::size_t(c)] = listMetrics.horizontalAdvance(captions[std::size_t(c)]);
-            // The time is wider than its caption in a proportional font.
-            if (c == 0)
-                widths[0] = std::max(widths[0], listMetrics.horizontalAdvance(QStringLiteral("00:00:00")));
-            captionWidth += widths[std::size_t(c)];
+        widths[0] = std::max(widths[0], listMetrics.horizontalAdvance(QStringLiteral("00:00:00")));
+        const int arrowWidth = listMetrics.horizontalAdvance(QLatin1Char('A'));
+        const int gap = listMetrics.horizontalAdvance(QLatin1Char(' '));   // between neighbouring numbers
+        for (int k = 0; k < shown; ++k) {
+            const int i = chart.transactionListTop() + k;
+            if (i >= int(rows.size()))
+                break;
+            if (!rows[std::size_t(i)].loaded())
+                continue;
+            const auto texts = transactionTexts(rows[std::size_t(i)], decimals);
+            for (int c = 0; c < kTransactionColumns; ++c) {
+                const int extra = gap + (c == 3 ? arrowWidth : 0);
+                widths[std::size_t(c)] = std::max(
+                    widths[std::size_t(c)], listMetrics.horizontalAdvance(texts[std::size_t(c)].trimmed()) + extra);
+            }
         }
+        int captionWidth = 0;
+        for (int w : widths)
+            captionWidth += w;
         const int share = std::max(0, (r.width() - 6 - captionWidth) / (kTransactionColumns - 1));
         std::array<int, kTransactionColumns> xs{};
         int x = r.left() + 4;
@@ -404,7 +423,9 @@ void FlashChartRenderer::render(QImage& image)
         for (int c = 0; c < kTransactionColumns; ++c)
             p.drawText(QRect(xs[std::size_t(c)], r.top(), widths[std::size_t(c)] + share, l.rowHeight),
                        Qt::AlignVCenter | Qt::AlignLeft, captions[std::size_t(c)]);
-        const int shown = l.listRows(r, 1);
+        // A list too narrow for every column cuts each text at its column's
+        // edge rather than letting it run into the next one.
+        p.save();
         PriceCellSwitches switches;
         PriceCellColours colours;
         for (int k = 0; k < shown; ++k) {
@@ -418,7 +439,9 @@ void FlashChartRenderer::render(QImage& image)
                 continue;
             const auto texts = transactionTexts(row, decimals);
             const auto cell = [&](int c) {
-                return QRect(xs[std::size_t(c)], line.top(), widths[std::size_t(c)] + share, line.height());
+                const QRect rect(xs[std::size_t(c)], line.top(), widths[std::size_t(c)] + share, line.height());
+                p.setClipRect(rect.intersected(r));
+                return rect;
             };
             p.setPen(kSilver);
             p.drawText(cell(0), Qt::AlignVCenter | Qt::AlignLeft, texts[0]);
@@ -428,7 +451,8 @@ void FlashChartRenderer::render(QImage& image)
             const double up = store.limitUp(), down = store.limitDown();
             DrawPriceCell(p, cell(2), row.price, reference, up, down, decimals, 0, switches, colours);
             if (row.change != 0) {
-                DrawArrowText(p, cell(3).left(), line.top(), row.change > 0, texts[3].trimmed(), bgr::red, bgr::lime);
+                const QRect changeCell = cell(3);
+                DrawArrowText(p, changeCell.left(), line.top(), row.change > 0, texts[3].trimmed(), bgr::red, bgr::lime);
             } else {
                 p.setPen(kGray);
                 p.drawText(cell(3), Qt::AlignVCenter | Qt::AlignLeft, texts[3].trimmed());
@@ -439,7 +463,9 @@ void FlashChartRenderer::render(QImage& image)
             p.drawText(cell(6), Qt::AlignVCenter | Qt::AlignLeft, texts[6].trimmed());
             p.setPen(QColor(255, 255, 0));
             p.drawText(cell(7), Qt::AlignVCenter | Qt::AlignLeft, texts[7].trimmed());
+            p.setClipping(false);
         }
+        p.restore();
     }
 }
 

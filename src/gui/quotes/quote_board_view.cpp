@@ -71,10 +71,39 @@ void QuoteBoardView::relayout()
     for (int c = 0; c < kQuoteColumnCount; ++c)
         columnWidths_[c] = metrics.horizontalAdvance(quoteCaption(model_.columnMap().field(c))) + 4;
     model_.setViewport(bodyHeight(), rowHeight_);
+    fitColumnsToText();
     syncScrollBars();
     if (model_.rowsGrew())
         Q_EMIT visibleRowsChanged();
     update();
+}
+
+bool QuoteBoardView::fitColumnsToText()
+{
+    // Captions set the widths, but a text on screen can be wider than its
+    // caption: a large index volume, a long name, or any number where the
+    // face's digits are wider than half its CJK characters. Such a column
+    // grows to its widest text on screen, so no digit is cut off. It never
+    // shrinks while the list stays, so columns do not jump as values move.
+    const QFontMetrics metrics(font_);
+    const int first = model_.firstVisible();
+    const int end = std::min(first + model_.visibleRows(), model_.rowCount());
+    bool grew = false;
+    for (int c = 0; c < columnWidths_.size(); ++c) {
+        for (int index = first; index < end; ++index) {
+            const QString text = model_.cell(index, c).text;
+            if (text.isEmpty())
+                continue;
+            const int needed = metrics.horizontalAdvance(text) + 4;
+            if (needed > columnWidths_[c]) {
+                columnWidths_[c] = needed;
+                grew = true;
+            }
+        }
+    }
+    if (grew)
+        syncScrollBars();
+    return grew;
 }
 
 void QuoteBoardView::syncScrollBars()
@@ -136,10 +165,12 @@ void QuoteBoardView::paintBoard(QPainter& painter) const
     for (int c = 0; c < columnWidths_.size(); ++c) {
         const QRect cell(lefts[c], 0, columnWidths_[c], rowHeight_);
         const bool odd = c % 2 != 0;
-        painter.fillRect(cell, odd ? toQColor(lighter) : fixed);
+        // A display board has a black header with white captions.
+        const bool board = model_.displayBoard();
+        painter.fillRect(cell, board ? QColor(Qt::black) : odd ? toQColor(lighter) : fixed);
         if (!hasRows)
             continue;   // no rows: the header shows its colours only
-        painter.setPen(odd ? QColor(Qt::black) : QColor(32, 32, 32));
+        painter.setPen(board ? QColor(Qt::white) : odd ? QColor(Qt::black) : QColor(32, 32, 32));
         painter.drawText(cell.translated(1, 1), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          model_.headerText(c));
     }
@@ -159,7 +190,7 @@ void QuoteBoardView::paintBoard(QPainter& painter) const
                 painter.drawText(cellRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cell.text);
             }
         }
-        if (index == model_.selectedRow()) {
+        if (index == model_.selectedRow() && !model_.displayBoard()) {
             // The selected row's name cell: a dotted aqua frame.
             QPen pen(QColor(0, 255, 255));
             pen.setStyle(Qt::DotLine);
@@ -204,15 +235,49 @@ void QuoteBoardView::select(int index)
     update();
 }
 
+int QuoteBoardView::horizontalOffset() const
+{
+    return horizontal_->value();
+}
+
+void QuoteBoardView::showColumn(int column)
+{
+    if (column < 0 || column >= columnWidths_.size())
+        return;
+    int left = 0;
+    for (int c = 0; c < column; ++c)
+        left += columnWidths_[c];
+    const int right = left + columnWidths_[column];
+    const int shown = width() - vertical_->sizeHint().width();
+    int offset = horizontal_->value();
+    if (column <= 1 || left < offset)
+        offset = column <= 1 ? 0 : left;
+    else if (right > offset + shown)
+        offset = right - shown;
+    horizontal_->setValue(offset);   // clamped to its range; repaints
+}
+
+void QuoteBoardView::page(int direction)
+{
+    if (model_.rowCount() == 0)
+        return;
+    // A page is the rows on screen less the one that stays for orientation:
+    // the top row and the selection move by it together, so the screen
+    // shows the next rows and the page asks the server for those alone.
+    const int step = direction * std::max(1, model_.visibleRows() - 1);
+    const int selected = model_.selectedRow();
+    scrollTo(model_.firstVisible() + step);
+    select(selected + step);   // clamped to the list; stays on screen
+}
+
 void QuoteBoardView::keyPressEvent(QKeyEvent* event)
 {
-    const int page = std::max(1, model_.visibleRows() - 1);
     const int selected = model_.selectedRow();
     switch (event->key()) {
     case Qt::Key_Up: select(selected - 1); break;
     case Qt::Key_Down: select(selected + 1); break;
-    case Qt::Key_PageUp: select(selected - page); break;
-    case Qt::Key_PageDown: select(selected + page); break;
+    case Qt::Key_PageUp: page(-1); break;
+    case Qt::Key_PageDown: page(+1); break;
     case Qt::Key_Home: select(0); break;
     case Qt::Key_End: select(model_.rowCount() - 1); break;
     case Qt::Key_Space: Q_EMIT percentViewToggled(); break;

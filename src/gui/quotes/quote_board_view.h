@@ -23,12 +23,24 @@ public:
     // Header texts, row height, column widths and the rows that fit, after
     // a change of size, font or column map.
     void relayout();
+    // Widens the columns whose text on screen is wider than their caption;
+    // true when one grew. The page calls it before each repaint.
+    bool fitColumnsToText();
     int rowHeight() const { return rowHeight_; }
+    // The face the cells are written in.
+    const QFont& cellFont() const { return font_; }
     int columnWidth(int column) const { return columnWidths_.value(column); }
     // The rectangle of a body cell (row index, column) in view coordinates;
     // empty when it is not on screen.
     QRect cellRect(int index, int column) const;
     int paints() const { return paints_; }
+    // Scrolls sideways just enough to show the whole column (column 1 and
+    // below bring the grid back to its left edge).
+    void showColumn(int column);
+    int horizontalOffset() const;
+    // Page Up (-1) or Page Down (+1): the top row and the selection move by
+    // the rows on screen less one.
+    void page(int direction);
 
     // The grid's colours around the cells.
     static QColor gridColour();

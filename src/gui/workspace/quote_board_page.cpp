@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qdx {
 
 namespace {
@@ -61,6 +63,7 @@ QuoteBoardPage::QuoteBoardPage(Region region, int windowNumber, RequestSink& req
     refresh_.setInterval(int(kQuoteRefreshMs));
     connect(&refresh_, &QTimer::timeout, this, &QuoteBoardPage::refreshTick);
     refresh_.start();
+    connect(&pagingTimer_, &QTimer::timeout, this, &QuoteBoardPage::pagingStep);
 }
 
 QuoteBoardPage::~QuoteBoardPage()
@@ -86,6 +89,8 @@ void QuoteBoardPage::setCacheMode(const QString& workDir, bool saveData, bool of
 void QuoteBoardPage::setRows(std::span<const STOCK_NAME> stocks)
 {
     board_.SetRows(stocks);
+    paging_.restart();
+    view_->showColumn(1);
     {
         // One request for the new list, below, even when the relayout also
         // finds more rows than before.
@@ -93,6 +98,7 @@ void QuoteBoardPage::setRows(std::span<const STOCK_NAME> stocks)
         view_->relayout();
     }
     hint_->setText(board_.selectionHint());
+    showTitle();
     requestVisible();
 }
 
@@ -113,7 +119,49 @@ void QuoteBoardPage::setColumnMap(const QuoteColumnMap& map)
 
 void QuoteBoardPage::setTitle(const QString& title)
 {
-    title_->setText(title);
+    listTitle_ = title;
+    showTitle();
+}
+
+void QuoteBoardPage::showTitle()
+{
+    if (!board_.displayBoard()) {
+        title_->setText(listTitle_);
+        return;
+    }
+    title_->setText(quoteBoardPagingTitle(listTitle_, paging_.page(),
+                                          quoteBoardPageCount(board_.visibleRows(), board_.rowCount())));
+}
+
+void QuoteBoardPage::setDisplayBoard(bool on, int seconds)
+{
+    board_.setDisplayBoard(on);
+    hint_->setText(board_.selectionHint());
+    paging_.restart();
+    if (on)
+        pagingTimer_.start(std::max(seconds, 1) * 1000);
+    else
+        pagingTimer_.stop();
+    showTitle();
+    view_->update();
+}
+
+void QuoteBoardPage::pagingStep()
+{
+    switch (paging_.step(board_.selectedRow(), board_.rowCount())) {
+    case QuoteBoardPagingAction::ShowRightColumns:
+        view_->showColumn(QuoteBoardPaging::kRightColumn);
+        break;
+    case QuoteBoardPagingAction::NextPage:
+        view_->showColumn(1);
+        view_->page(+1);   // asks for the new rows on screen
+        break;
+    case QuoteBoardPagingAction::NextList:
+        view_->showColumn(1);
+        Q_EMIT displayListEnded();
+        break;
+    }
+    showTitle();
 }
 
 void QuoteBoardPage::receive(WindowMessage, std::optional<RoutingTag> tag, const QByteArray& payload)
@@ -127,8 +175,10 @@ void QuoteBoardPage::receive(WindowMessage, std::optional<RoutingTag> tag, const
 
 void QuoteBoardPage::refreshTick()
 {
-    if (board_.PeriodicRefresh())
+    if (board_.PeriodicRefresh()) {
+        view_->fitColumnsToText();
         view_->update();
+    }
 }
 
 void QuoteBoardPage::requestVisible()

@@ -9,6 +9,7 @@
 #include "core/config/clock.h"
 #include "core/config/region.h"
 #include "core/quotes/quote_board_model.h"
+#include "core/quotes/quote_board_paging.h"
 #include "gui/workspace/workspace_page.h"
 
 #include <QString>
@@ -40,8 +41,16 @@ public:
     void askAgain();
     // Which field each column shows (the user's QuoteItem setting).
     void setColumnMap(const QuoteColumnMap& map);
-    // The title above the board (the list's name).
+    // The title above the board (the list's name); in display-board mode
+    // followed by the page and the page count.
     void setTitle(const QString& title);
+    // Display-board mode: wall colours and a paging step every `seconds`
+    // (the QD= interval): column 8 on one step, column 1 and a page down on
+    // the next, and at the last row displayListEnded() for the window to
+    // show its next list.
+    void setDisplayBoard(bool on, int seconds);
+    const QuoteBoardPaging& paging() const { return paging_; }
+    const QTimer& pagingTimer() const { return pagingTimer_; }
 
     void receive(WindowMessage message, std::optional<RoutingTag> tag, const QByteArray& payload) override;
     // The board shows a list, not one instrument.
@@ -59,15 +68,20 @@ public:
 public Q_SLOTS:
     // The pulse's step: fade flashes, repaint when something changed.
     void refreshTick();
+    // One step of the display-board paging (the paging timer's tick).
+    void pagingStep();
 
 Q_SIGNALS:
     // Rows with a last price reached the screen: the number painted.
     void rowsPainted(int rows, int withValues);
+    // Display-board paging passed the last row: the window's next list.
+    void displayListEnded();
 
 private:
     void requestVisible();
     void saveCache();
     void onPainted();
+    void showTitle();
 
     Region region_;
     int windowNumber_;
@@ -77,6 +91,9 @@ private:
     QLabel* title_;
     QLabel* hint_;
     QTimer refresh_;
+    QTimer pagingTimer_;
+    QuoteBoardPaging paging_;
+    QString listTitle_;
     QString workDir_;
     bool saveData_ = false;
     bool offline_ = false;
