@@ -108,10 +108,13 @@ private Q_SLOTS:
     {
         auto window = makeWindow();
         window->showStockOnPage(*table_.FindStockByExactCode("0600000"), FunctionPage::FirstMinute);
+        sink_->clear();
         press(*window, Qt::Key_F8);
         QCOMPARE(window->activePage(), FunctionPage::Trading);
         auto* page = qobject_cast<MinuteProfitPage*>(window->pageWidget(FunctionPage::Trading));
         QVERIFY(page && page->isVisible());
+        // The trading performance hidden behind the study asks for nothing.
+        QVERIFY(sink_->requests().isEmpty());
         // The first minute page shows 10-minute bars.
         QCOMPARE(page->selectedPeriod(), 10);
         QCOMPARE(label(*page, "LabelProfitMinTitle"), QStringLiteral("Goods Name"));

@@ -721,6 +721,8 @@ TFormClient* TFormMainAP::openQuoteBoard(const QString& list)
     TFormClient* client = workspaceFor();
     if (!client || !client->quoteBoard())
         return nullptr;
+    // A board asked for by name stays on show: no first-show jump.
+    TFormClient::armFirstShowJump(false);
     showQuoteRows(*client, *rows);
     client->showPage(FunctionPage::Quote);
     return client;

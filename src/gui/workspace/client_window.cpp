@@ -391,6 +391,11 @@ void TFormClient::tellPage(FunctionPage page, bool entering)
         // The flash chart follows its own rule.
         if (component == PageComponent::FlashChart)
             continue;
+        // The performance page shows one of its two components; only that
+        // one asks for data.
+        if (page == FunctionPage::Trading && componentWidgets_[indexOf(component)] &&
+            componentWidgets_[indexOf(component)] != pageWidget(FunctionPage::Trading))
+            continue;
         WorkspacePage* receiver = this->page(component);
         if (!receiver)
             continue;
