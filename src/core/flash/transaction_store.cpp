@@ -2,6 +2,7 @@
 
 #include "core/bars/bar_math.h"
 #include "core/codec/byte_reader.h"
+#include "core/text/tagged_items.h"
 
 #include <charconv>
 #include <cmath>
@@ -118,17 +119,9 @@ bool readRecord(QByteArrayView record, Running& run, TRANSACTION_ROW& row)
     row = TRANSACTION_ROW{};
     Running next = run;
     double volume = 0;
-    qsizetype from = 0;
-    while (from <= record.size()) {
-        qsizetype comma = record.indexOf(',', from);
-        if (comma < 0)
-            comma = record.size();
-        const QByteArrayView item = record.sliced(from, comma - from);
-        from = comma + 1;
-        if (item.isEmpty())
-            continue;
-        const char tag = item[0];
-        const QByteArrayView text = item.sliced(1);
+    for (const TaggedItem item : TaggedItems(record)) {
+        const char tag = item.tag;
+        const QByteArrayView text = item.value;
         if (tag == 'V') {
             const auto value = strictVolume(text);
             if (!value)

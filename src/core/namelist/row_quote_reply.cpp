@@ -1,6 +1,7 @@
 #include "core/namelist/row_quote_reply.h"
 
 #include "core/quotes/quote_numbers.h"
+#include "core/text/tagged_items.h"
 
 #include <algorithm>
 
@@ -55,17 +56,9 @@ Outcome applyGroup(QByteArrayView text, std::span<const STOCK_NAME> rows, std::s
         return Outcome::Malformed;
     GroupState group;
     bool named = false;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(',', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView item = text.sliced(start, end - start);
-        start = end + 1;
-        if (item.isEmpty())
-            continue;
-        const char letter = item[0];
-        const QByteArrayView value = item.sliced(1);
+    for (const TaggedItem item : TaggedItems(text)) {
+        const char letter = item.tag;
+        const QByteArrayView value = item.value;
         if (letter == 'E') {
             if (const auto kind = readQuoteInteger(value))
                 reply.kind = *kind;

@@ -2,6 +2,7 @@
 
 #include "core/quotes/quote_board_model.h"
 #include "core/quotes/quote_numbers.h"
+#include "core/text/tagged_items.h"
 
 #include <algorithm>
 
@@ -145,17 +146,9 @@ RecordOutcome applyRecord(C_QUOTE& board, MessageState& message, QByteArrayView 
         return RecordOutcome::Malformed;
     RecordState record;
     bool named = false;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(',', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView item = text.sliced(start, end - start);
-        start = end + 1;
-        if (item.isEmpty())
-            continue;
-        const char tag = item[0];
-        const QByteArrayView value = item.sliced(1);
+    for (const TaggedItem item : TaggedItems(text)) {
+        const char tag = item.tag;
+        const QByteArrayView value = item.value;
         if (tag == 'E') {
             if (const auto kind = readQuoteInteger(value))
                 message.kind = *kind;

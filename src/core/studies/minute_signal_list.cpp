@@ -3,6 +3,7 @@
 #include "core/bars/peer_numbers.h"
 #include "core/codec/byte_reader.h"
 #include "core/market/stock_record_fields.h"
+#include "core/text/tagged_items.h"
 
 #include <cstring>
 
@@ -25,19 +26,11 @@ QByteArrayView nextField(ByteReader& reader)
 
 void readSignalRecord(QByteArrayView text, MinuteSignalRecord& record)
 {
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = text.indexOf(',', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView item = text.sliced(start, end - start);
-        start = end + 1;
-        if (item.isEmpty())
-            continue;
-        const QByteArrayView value = item.sliced(1);
+    for (const TaggedItem item : TaggedItems(text)) {
+        const QByteArrayView value = item.value;
         if (value.size() >= kMaxSignalItemBytes)
             continue;
-        switch (item.front()) {
+        switch (item.tag) {
         case 't':
             if (const auto time = readInt32(value))
                 record.time = *time;
