@@ -195,7 +195,7 @@ private:
     std::array<QWidget*, kPageComponentCount> componentWidgets_{};   // as hosted
     std::array<bool, kFunctionPageCount> hidden_{};
     // The instrument each component was last told, so entering a page only
-    // re-asks where the spec of the page wants it.
+    // re-asks where the page wants it.
     std::array<STOCK_NAME, kPageComponentCount> told_{};
     int dataMessages_ = 0;
     int delivered_ = 0;
