@@ -266,10 +266,10 @@ TEST(MinuteProfitStudyTest, RowTextsShowEachDateOnceOnItsOldestRow)
     EXPECT_EQ(rows[3].date, "--/--");
     EXPECT_EQ(rows[3].time, "--:--");
     EXPECT_EQ(rows[3].state, "  ");
-    const std::vector<QString> dates = shownDates(rows);
-    EXPECT_EQ(dates[0], "26/12/07周1");
-    EXPECT_TRUE(dates[1].isEmpty());
-    EXPECT_EQ(dates[2], "26/12/08周2");
+    EXPECT_TRUE(showsDate(records, 0));
+    EXPECT_FALSE(showsDate(records, 1));
+    EXPECT_TRUE(showsDate(records, 2));
+    EXPECT_TRUE(showsDate(records, 3));
 }
 
 TEST(MinuteProfitChartTest, ChartModesPickTheirSlots)

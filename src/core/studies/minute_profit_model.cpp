@@ -26,7 +26,6 @@ void MinuteProfitModel::clearList()
 {
     list_.clear();
     rows_.clear();
-    dates_.clear();
     result_ = {};
     startDate_.clear();
     shown_ = false;
@@ -47,8 +46,7 @@ SignalListStatus MinuteProfitModel::apply(QByteArrayView payload)
         return status;
     fillRows();
     if (status == SignalListStatus::Complete) {
-        dates_ = shownDates(rows_);
-        startDate_ = rows_.empty() ? QString() : rows_.front().date;
+        startDate_ = rows_.empty() ? QString() : texts(0).date;
         shown_ = true;
         recompute();
     }
@@ -58,17 +56,24 @@ SignalListStatus MinuteProfitModel::apply(QByteArrayView payload)
 void MinuteProfitModel::fillRows()
 {
     const std::vector<MinuteSignalRecord>& records = list_.records();
-    const std::size_t first = static_cast<std::size_t>(list_.lastStart());
-    if (first == 0) {
-        rows_.assign(records.size(), SignalRowTexts{});
-        dates_.assign(records.size(), QString());
+    if (list_.lastStart() == 0) {
+        rows_.assign(records.size(), std::nullopt);
         result_ = {};
     }
-    const std::size_t received = std::min(static_cast<std::size_t>(list_.received()), records.size());
-    for (std::size_t i = first; i < received; ++i) {
-        rows_[i] = signalRowTexts(records[i], decimals());
-        dates_[i] = rows_[i].date;
-    }
+    // A continuation may have added records the rows do not cover yet.
+    if (rows_.size() < records.size())
+        rows_.resize(records.size());
+}
+
+const SignalRowTexts& MinuteProfitModel::texts(std::size_t i) const
+{
+    // A row whose record has not arrived yet stays blank.
+    static const SignalRowTexts blank;
+    if (i >= static_cast<std::size_t>(list_.received()))
+        return blank;
+    if (!rows_[i])
+        rows_[i] = signalRowTexts(list_.records()[i], decimals());
+    return *rows_[i];
 }
 
 void MinuteProfitModel::setEntryMode(EntryMode mode)
@@ -90,11 +95,13 @@ QString MinuteProfitModel::cell(int row, ProfitColumn column) const
     if (row < 0 || row >= n)
         return {};
     const std::size_t i = static_cast<std::size_t>(n - 1 - row);
-    const SignalRowTexts& texts = rows_[i];
+    const SignalRowTexts& texts = this->texts(i);
     const ProfitCells* cells = i < result_.cells.size() ? &result_.cells[i] : nullptr;
     const auto trade = [&](double value) { return cells && cells->closedTrade ? profitText(value, decimals()) : QString(); };
     switch (column) {
-    case ProfitColumn::Date: return dates_[i];
+    case ProfitColumn::Date:
+        return i < static_cast<std::size_t>(list_.received()) && showsDate(list_.records(), i) ? texts.date
+                                                                                                : QString();
     case ProfitColumn::Time: return texts.time;
     case ProfitColumn::Total: return cells && cells->total ? profitText(*cells->total, decimals()) : QString();
     case ProfitColumn::Week: return trade(cells ? cells->week : 0);

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace qdx {
@@ -63,14 +64,16 @@ private:
     void clearList();
     void fillRows();
     void recompute();
+    const SignalRowTexts& texts(std::size_t i) const;
 
     STOCK_NAME stock_;
     bool hasInstrument_ = false;
     int requested_ = 0;
     EntryMode mode_ = EntryMode::Turning;
     MinuteSignalList list_;
-    std::vector<SignalRowTexts> rows_;     // oldest first
-    std::vector<QString> dates_;           // date column, oldest first, repeats blanked
+    // The texts of each row, oldest first, made when a cell first asks for
+    // them: a long list is parsed without formatting rows nobody scrolls to.
+    mutable std::vector<std::optional<SignalRowTexts>> rows_;
     MinuteProfitResult result_;
     QString startDate_;
     bool shown_ = false;                   // a complete list has been shown

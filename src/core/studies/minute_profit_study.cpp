@@ -160,13 +160,15 @@ QString profitText(double value, int decimals)
     return fixed(value, decimals, 6);
 }
 
-std::vector<QString> shownDates(std::span<const SignalRowTexts> rows)
+bool showsDate(std::span<const MinuteSignalRecord> records, std::size_t i)
 {
-    std::vector<QString> dates;
-    dates.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        dates.push_back(i > 0 && rows[i].date == rows[i - 1].date ? QString() : rows[i].date);
-    return dates;
+    if (i == 0 || i >= records.size())
+        return i == 0 && !records.empty();
+    const MinuteSignalRecord& record = records[i];
+    const MinuteSignalRecord& before = records[i - 1];
+    if (record.isForecast() || before.isForecast())
+        return record.isForecast() != before.isForecast();
+    return dayNumber(record.time) != dayNumber(before.time);
 }
 
 } // namespace qdx

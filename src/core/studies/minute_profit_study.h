@@ -60,8 +60,8 @@ SignalRowTexts signalRowTexts(const MinuteSignalRecord& record, int decimals);
 // A profit or total with the price decimals, at least six characters wide.
 QString profitText(double value, int decimals);
 
-// Date column texts, oldest first: a date equal to the one of the record
+// Whether record i shows its date: a date equal to the one of the record
 // before it is blanked, so each date shows once, on its oldest row.
-std::vector<QString> shownDates(std::span<const SignalRowTexts> rows);
+bool showsDate(std::span<const MinuteSignalRecord> records, std::size_t i);
 
 } // namespace qdx
