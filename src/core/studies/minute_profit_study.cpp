@@ -16,7 +16,7 @@ constexpr int64_t kDaySeconds = 86400;
 // list stay finite.
 constexpr double kLargestPrice = 1e12;
 
-double number(const QByteArray& text)
+double number(QByteArrayView text)
 {
     const double value = readDecimal(text).value_or(0.0);
     return std::fabs(value) <= kLargestPrice ? value : 0.0;
@@ -141,17 +141,17 @@ SignalRowTexts signalRowTexts(const MinuteSignalRecord& record, int decimals)
                          .arg(int(seconds / 3600), 2)
                          .arg(int(seconds / 60 % 60), 2, 10, QLatin1Char('0'));
     }
-    const QByteArray& state = record.state;
+    const SignalText& state = record.state;
     if (state.isEmpty())
         texts.state = QStringLiteral("  ");
     else if (state.size() == 1)
         texts.state = state.front() == 'B' ? QStringLiteral("多") : QStringLiteral("空");
     else
         texts.state = state.front() == 'B' ? QStringLiteral("多平") : QStringLiteral("空平");
-    texts.price = QString::fromLatin1(state.size() < 2 ? record.turning : record.exit);
+    texts.price = QString::fromLatin1((state.size() < 2 ? record.turning : record.exit).view());
     const SignalPrices prices = signalPrices(record);
     texts.centre = fixed(prices.centre(), decimals, 7);
-    texts.close = QString::fromLatin1(record.close);
+    texts.close = QString::fromLatin1(record.close.view());
     return texts;
 }
 

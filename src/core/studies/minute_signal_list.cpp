@@ -35,13 +35,13 @@ void readSignalRecord(QByteArrayView text, MinuteSignalRecord& record)
             if (const auto time = readInt32(value))
                 record.time = *time;
             break;
-        case 'S': record.state = value.toByteArray(); break;
-        case 'O': record.open = value.toByteArray(); break;
-        case 'H': record.high = value.toByteArray(); break;
-        case 'L': record.low = value.toByteArray(); break;
-        case 'N': record.close = value.toByteArray(); break;
-        case 'T': record.turning = value.toByteArray(); break;
-        case 'A': record.exit = value.toByteArray(); break;
+        case 'S': record.state = SignalText(value); break;
+        case 'O': record.open = SignalText(value); break;
+        case 'H': record.high = SignalText(value); break;
+        case 'L': record.low = SignalText(value); break;
+        case 'N': record.close = SignalText(value); break;
+        case 'T': record.turning = SignalText(value); break;
+        case 'A': record.exit = SignalText(value); break;
         default: break;
         }
     }

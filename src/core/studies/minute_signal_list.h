@@ -11,6 +11,8 @@
 // n - 1) has arrived. Records are oldest first.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,13 +24,40 @@ inline constexpr int kMaxMinuteSignalRecords = 100000;
 // An item value of this many bytes or more is skipped.
 inline constexpr qsizetype kMaxSignalItemBytes = 16;
 
+// One item's value kept in the record itself: a list holds tens of
+// thousands of records, and seven heap strings each would cost more than
+// reading them.
+class SignalText {
+public:
+    SignalText() = default;
+    // Values of kMaxSignalItemBytes or more are not kept (the reader skips
+    // them).
+    explicit SignalText(QByteArrayView value)
+    {
+        if (value.size() >= kMaxSignalItemBytes)
+            return;
+        std::copy(value.begin(), value.end(), bytes_.begin());
+        size_ = static_cast<uint8_t>(value.size());
+    }
+    QByteArrayView view() const { return QByteArrayView(bytes_.data(), size_); }
+    operator QByteArrayView() const { return view(); }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    char front() const { return bytes_[0]; }
+    friend bool operator==(const SignalText& a, QByteArrayView b) { return a.view() == b; }
+
+private:
+    std::array<char, kMaxSignalItemBytes> bytes_{};
+    uint8_t size_ = 0;
+};
+
 struct MinuteSignalRecord {
     int32_t time = 0;          // end of the signal bar, seconds (local time read as UTC); -1 the forecast bar
-    QByteArray state;          // empty: a plain bar; one letter opens; two or more close
+    SignalText state;          // empty: a plain bar; one letter opens; two or more close
     // Prices as the server wrote them; read as numbers where they are used.
-    QByteArray open, high, low, close;
-    QByteArray turning;        // the entry price of an opening signal
-    QByteArray exit;           // the exit price of a closing signal
+    SignalText open, high, low, close;
+    SignalText turning;        // the entry price of an opening signal
+    SignalText exit;           // the exit price of a closing signal
 
     bool isForecast() const { return time == -1; }
 };
