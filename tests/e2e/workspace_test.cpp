@@ -196,24 +196,25 @@ private Q_SLOTS:
             QVERIFY(client->activePage() != shownPage ||
                     client->currentStock()->rawCodeBytes() != QByteArrayView(shownCode));
 
-            // Five windows, five instruments; a sixth is refused.
+            // Five windows, five instruments, each day page holding the
+            // server's bars; a sixth window is refused.
             const QList<QByteArray> codes{"1600000", "1600036", "1600519", "1601318", "Q000002"};
-            client->showStockOnPage(*terminal.session.stockTable().FindStockByExactCode(codes[0]),
-                                    FunctionPage::Day);
-            for (int i = 1; i < codes.size(); ++i) {
-                TFormClient* opened = window.openWorkspaceWindow();
-                QVERIFY(opened);
+            for (int i = 0; i < codes.size(); ++i) {
+                TFormClient* shown = i == 0 ? client : window.openWorkspaceWindow();
+                QVERIFY(shown);
                 const STOCK_NAME* stock = terminal.session.stockTable().FindStockByExactCode(codes[i]);
                 QVERIFY2(stock, codes[i].constData());
-                opened->showStockOnPage(*stock, FunctionPage::Day);
+                shown->showStockOnPage(*stock, FunctionPage::Day);
             }
             QCOMPARE(window.workspaceWindows().size(), 5);
             QVERIFY(!window.openWorkspaceWindow());
+            // Windows overlap, so not every one is drawn: what counts is that
+            // each holds its own instrument's bars.
             for (TFormClient* each : window.workspaceWindows()) {
-                QSignalSpy painted(each->dayChart(), &DayChartPage::painted);
-                if (painted.isEmpty())
-                    QTRY_VERIFY_WITH_TIMEOUT(each->dataMessagesDelivered() > 0, kTimeoutMs);
                 QCOMPARE(each->activePage(), FunctionPage::Day);
+                QTRY_VERIFY_WITH_TIMEOUT(each->dayChart()->chart().series().count() > 1, kTimeoutMs);
+                QCOMPARE(each->dayChart()->chart().series().header.stock.codeBytes(),
+                         each->currentStock()->codeBytes());
             }
             for (TFormClient* each : window.workspaceWindows())
                 (each->isWindow() ? each : each->parentWidget())->close();
@@ -233,11 +234,18 @@ private Q_SLOTS:
         offline.setProcessEnvironment(env);
         offline.setProcessChannelMode(QProcess::MergedChannels);
         offline.start(QStringLiteral(QDX_TERMINAL_PATH),
-                      {"--offline", "--day-chart", QString::fromLatin1(seenCode), "--quit-after", "8000"});
-        QVERIFY(offline.waitForFinished(60000));
-        const QByteArray log = offline.readAll();
-        const QRegularExpression painted(QStringLiteral("day chart %1: (\\d+) bars painted").arg(QString::fromLatin1(seenCode)));
-        const auto match = painted.match(QString::fromUtf8(log));
+                      {"--offline", "--day-chart", QString::fromLatin1(seenCode), "--quit-after", "60000"});
+        QVERIFY(offline.waitForStarted());
+        const QRegularExpression painted(QStringLiteral("day chart %1: (\\d+) bars read from the cache").arg(QString::fromLatin1(seenCode)));
+        QByteArray log;
+        QRegularExpressionMatch match;
+        QTest::qWaitFor([&] {
+            log += offline.readAll();
+            match = painted.match(QString::fromUtf8(log));
+            return match.hasMatch() || offline.state() == QProcess::NotRunning;
+        }, 2 * kTimeoutMs);
+        offline.terminate();
+        offline.waitForFinished(10000);
         QVERIFY2(match.hasMatch() && match.captured(1).toInt() > 0, log.constData());
     }
 };

@@ -436,6 +436,9 @@ private Q_SLOTS:
             window.showStock(world.shown);
             window.receiveData(WindowMessage::Data, int(RoutingTag::MinuteChart1), load);
             QCOMPARE(first->chart().model().series().count(), 4);
+            // Asked for again and closed before the answer came: the empty
+            // chart must not be written over the bars already saved.
+            first->setCurrentStock(world.shown);
         }   // the page writes its cache as it goes
 
         auto sink = std::make_unique<RecordingRequestSink>();

@@ -52,6 +52,10 @@ void DayChartPage::receive(WindowMessage message, std::optional<RoutingTag> tag,
     context.shown = &stock_;
     context.table = table_;
     const BarFormResult result = chart_.apply(message, tag ? int(*tag) : 0, payload, context);
+    // Bars for the instrument on show arrived: from now on the series is
+    // worth keeping.
+    if (result.status == BarFormStatus::Applied || result.status == BarFormStatus::Partial)
+        held_ = true;
     if (result.saveCache)
         saveCache();
     if (result.redraw || result.status == BarFormStatus::Applied || result.status == BarFormStatus::Partial)
@@ -61,6 +65,7 @@ void DayChartPage::receive(WindowMessage message, std::optional<RoutingTag> tag,
 void DayChartPage::setCurrentStock(const STOCK_NAME& stock)
 {
     saveCache();
+    held_ = false;
     stock_ = stock;
     hasStock_ = !stock.codeBytes().isEmpty();
     DaySeries& series = chart_.series();
@@ -68,8 +73,12 @@ void DayChartPage::setCurrentStock(const STOCK_NAME& stock)
     series.header.stock = stock;
     series.header.setDecimals(stock.decimals);
     series.header.flags = deriveCodeFlags(stock, region_);
-    if (hasStock_ && offline_ && table_)
-        loadDayCache(workDir_, series, stock.codeBytes(), *table_, region_);
+    if (hasStock_ && offline_ && table_) {
+        held_ = loadDayCache(workDir_, series, stock.codeBytes(), *table_, region_).status == BarCacheLoad::Loaded;
+        // Offline, the log says what the cache gave, drawn or not.
+        qInfo("day chart %s: %d bars read from the cache", stock.rawCodeBytes().toByteArray().constData(),
+              int(series.count()));
+    }
     chart_.reload();
     lastLogged_ = -1;
     view_->update();
@@ -79,7 +88,9 @@ void DayChartPage::setCurrentStock(const STOCK_NAME& stock)
 
 void DayChartPage::saveCache()
 {
-    if (!saveData_ || !hasStock_ || workDir_.isEmpty() || chart_.series().count() < 2)
+    // Only a series that holds the instrument's bars: a window closed before
+    // the reply came would otherwise write the empty chart over what was seen.
+    if (!saveData_ || !hasStock_ || !held_ || workDir_.isEmpty() || chart_.series().count() < 2)
         return;
     if (saveDayCache(workDir_, chart_.series()))
         ++cacheWrites_;

@@ -50,6 +50,7 @@ private:
 
     Region region_;
     const StockTable* table_;
+    bool held_ = false;   // the series holds the instrument's bars (a full load or its cache)
     RequestSink& requests_;
     C_K_CHART chart_;
     DayChartRenderer renderer_;

@@ -85,6 +85,7 @@ bool MinuteChartPage::setPeriod(int minutes)
     }
     if (minutes != period()) {
         saveCache();
+        held_ = false;
         chart_.model().setPeriod(minutes);
         MinuteSeries& series = chart_.model().series();
         series.header.stock = stock_;
@@ -127,6 +128,9 @@ void MinuteChartPage::receive(WindowMessage message, std::optional<RoutingTag> t
     const BarFormResult result = applyMinuteForm(*form, chart_.model().series(), payload, context);
     if (result.status != BarFormStatus::Applied && result.status != BarFormStatus::Partial)
         return;
+    // Bars for the instrument on show arrived: from now on the series is
+    // worth keeping.
+    held_ = true;
     if (result.cursorToLatest || *form == MinuteForm::Full)
         chart_.requestCursorToLatest();
     if (*form == MinuteForm::Full) {
@@ -146,6 +150,7 @@ void MinuteChartPage::receive(WindowMessage message, std::optional<RoutingTag> t
 void MinuteChartPage::setCurrentStock(const STOCK_NAME& stock)
 {
     saveCache();
+    held_ = false;
     stock_ = stock;
     hasStock_ = !stock.codeBytes().isEmpty();
     MinuteChartModel& model = chart_.model();
@@ -167,7 +172,8 @@ void MinuteChartPage::requestBars()
         return;
     if (offline_) {
         if (table_) {
-            loadMinuteCache(workDir_, chart_.model().series(), stock_.codeBytes(), *table_, region_);
+            held_ = loadMinuteCache(workDir_, chart_.model().series(), stock_.codeBytes(), *table_, region_).status ==
+                    BarCacheLoad::Loaded;
             chart_.requestCursorToLatest();
             chart_.redraw();
             view_->update();
@@ -182,7 +188,8 @@ void MinuteChartPage::requestBars()
 
 void MinuteChartPage::saveCache()
 {
-    if (!saveData_ || !hasStock_ || workDir_.isEmpty() || chart_.model().series().count() < 2)
+    // Only a series that holds the instrument's bars (see the day chart).
+    if (!saveData_ || !hasStock_ || !held_ || workDir_.isEmpty() || chart_.model().series().count() < 2)
         return;
     if (saveMinuteCache(workDir_, chart_.model().series()))
         ++cacheWrites_;

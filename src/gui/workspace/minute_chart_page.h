@@ -70,6 +70,7 @@ private:
     PageComponent which_;
     Region region_;
     const StockTable* table_;
+    bool held_ = false;   // the series holds the instrument's bars (a full load or its cache)
     RequestSink& requests_;
     MinuteChartInteraction chart_;
     MinuteChartRenderer renderer_;
