@@ -3,7 +3,10 @@
 // and the sub-pane slots), the animated breakout mark drawn over it by the
 // chart view without painting the base again, images of any size, and the
 // page in a workspace window asking for bars and older days.
+#include "../core/performance_test_support.h"
+#include "core/bars/day_cache.h"
 #include "core/charts/day_chart_model.h"
+#include "core/market/stock_kind.h"
 #include "core/market/stock_table.h"
 #include "core/workspace/recording_request_sink.h"
 #include "gui/charts/chart_fonts.h"
@@ -13,6 +16,7 @@
 #include "gui/workspace/day_chart_page.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qdx;
@@ -263,6 +267,32 @@ private Q_SLOTS:
         for (const auto& request : requests->requests())
             older += request.kind == PageRequestKind::EarlierDayBars ? 1 : 0;
         QCOMPARE(older, 1);
+    }
+
+    void chartAskedAgainKeepsTheBarsItSaved()
+    {
+        QTemporaryDir dir;
+        StockTable table;
+        const STOCK_NAME shown = day_test::stock("2330", "2330", kKindListed, 13, day_test::big5("台積電"));
+        day_test::fillTable(table, {shown});
+        int loaded = 0;
+        {
+            TFormClient window(0, std::make_unique<RecordingRequestSink>());
+            auto* page = new DayChartPage(Region::Taiwan, &table, window.requests());
+            page->setCacheMode(dir.path(), true, false);
+            window.showDayChart(page);
+            window.showStock(shown);
+            window.receiveData(WindowMessage::Data, int(RoutingTag::DayChart), performance_test::taiwanLoad());
+            loaded = page->chart().series().count();
+            QCOMPARE(loaded, 7);
+            // Asked for again and closed before the answer came: the emptied
+            // chart must not be written over the bars already saved.
+            page->setCurrentStock(shown);
+        }
+        DaySeries series;
+        QCOMPARE(loadDayCache(dir.path(), series, shown.codeBytes(), table, Region::Taiwan).status,
+                 BarCacheLoad::Loaded);
+        QCOMPARE(series.count(), loaded);
     }
 };
 
