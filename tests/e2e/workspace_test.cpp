@@ -16,7 +16,6 @@
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
-#include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/tick_chart_page.h"
 #include "core/settings/scramble_settings.h"
 #include "core/config/command_line.h"
@@ -25,7 +24,6 @@
 #include "core/session/market_session.h"
 #include "core/settings/c_register.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>

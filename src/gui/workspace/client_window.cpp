@@ -554,12 +554,6 @@ void TFormClient::runRealTimeBuySellPick()
     ++realTimeBuySellRuns_;
 }
 
-void TFormClient::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    setFlashHeightPercent(flashPercent_);
-}
-
 void TFormClient::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing(tag());
