@@ -1,9 +1,9 @@
 #pragma once
-// Fonts and painting need a GUI application; one offscreen instance serves
-// every benchmark of the process. It is never destroyed: tearing it down
+// Fonts, painting and widgets need an application object; one offscreen
+// instance serves every benchmark of the process. It is never destroyed: tearing it down
 // among the static destructors at exit would outlive the platform plugin it
 // uses.
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace qdx::bench {
 
@@ -15,7 +15,7 @@ inline void ensureGuiApplication()
     static int argc = 1;
     static char name[] = "qdx_bench";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    new QApplication(argc, argv);
 }
 
 } // namespace qdx::bench

@@ -17,7 +17,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -92,31 +92,33 @@ private Q_SLOTS:
         picker.showWith(QStringLiteral("T"));
         QVERIFY(picker.isVisible());
         auto* edit = picker.findChild<QLineEdit*>("EditInput");
-        auto* grid = picker.findChild<QListWidget*>("StringGridResult");
-        QCOMPARE(grid->count(), 2);   // 台積電, 台泥
+        auto* grid = picker.findChild<QListView*>("StringGridResult");
+        const auto rows = [grid] { return grid->model()->rowCount(); };
+        const auto rowText = [grid](int row) { return grid->model()->index(row, 0).data().toString(); };
+        QCOMPARE(rows(), 2);   // 台積電, 台泥
         QCOMPARE(picker.windowTitle(), QStringLiteral("股名表(ㄊ)"));
         QTest::keyClicks(edit, "JD");
-        QCOMPARE(grid->count(), 1);
-        QCOMPARE(grid->item(0)->text(), PrefixLetter(kKindListed) + QStringLiteral(" 2330 台積電"));
+        QCOMPARE(rows(), 1);
+        QCOMPARE(rowText(0), PrefixLetter(kKindListed) + QStringLiteral(" 2330 台積電"));
         QCOMPARE(picker.windowTitle(), QStringLiteral("股名表(ㄉ)"));
 
         // A sixteenth character changes nothing.
         edit->setText(QStringLiteral("233"));
-        QCOMPARE(grid->count(), 1);
+        QCOMPARE(rows(), 1);
         edit->setText(QStringLiteral("2300000000000000"));
-        QCOMPARE(grid->count(), 1);
-        QCOMPARE(grid->item(0)->text(), PrefixLetter(kKindListed) + QStringLiteral(" 2330 台積電"));
+        QCOMPARE(rows(), 1);
+        QCOMPARE(rowText(0), PrefixLetter(kKindListed) + QStringLiteral(" 2330 台積電"));
 
         // Grid keys work from the edit box; other keys typed in the grid go on in the box.
         edit->setText(QStringLiteral("2"));
-        QCOMPARE(grid->count(), 3);
+        QCOMPARE(rows(), 3);
         QTest::keyClick(edit, Qt::Key_End);
-        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(grid->currentIndex().row(), 2);
         QTest::keyClick(edit, Qt::Key_Up);
-        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentIndex().row(), 1);
         QTest::keyClick(grid, Qt::Key_3);
         QCOMPARE(edit->text(), QStringLiteral("23"));
-        QCOMPARE(grid->count(), 2);
+        QCOMPARE(rows(), 2);
         QTest::keyClick(edit, Qt::Key_Down);
         QTest::keyClick(edit, Qt::Key_Return);
         QVERIFY(!picker.isVisible());
@@ -130,7 +132,7 @@ private Q_SLOTS:
 
         // Enter with nothing listed apologises and hands nothing over.
         picker.showWith(QStringLiteral("9"));
-        QCOMPARE(grid->count(), 0);
+        QCOMPARE(rows(), 0);
         QTest::keyClick(edit, Qt::Key_Enter);
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(prompter.messages.size(), 1);

@@ -3,11 +3,12 @@
 #include "core/text/reading_initials.h"
 #include "core/text/text_mode.h"
 #include "gui/app/prompter.h"
+#include "gui/dialogs/picker_result_model.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -39,8 +40,11 @@ TDlgUserSelectStock::TDlgUserSelectStock(Region region, Prompter& prompter, QWid
     setWindowTitle(baseCaption());
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("EditInput"));
-    grid_ = new QListWidget(this);
+    matches_ = new PickerResultModel(region, this);
+    grid_ = new QListView(this);
     grid_->setObjectName(QStringLiteral("StringGridResult"));
+    grid_->setModel(matches_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setUniformItemSizes(true);   // thousands of rows stay cheap to lay out
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -50,7 +54,7 @@ TDlgUserSelectStock::TDlgUserSelectStock(Region region, Prompter& prompter, QWid
     resize(260, 320);
 
     connect(edit_, &QLineEdit::textChanged, this, &TDlgUserSelectStock::search);
-    connect(grid_, &QListWidget::itemDoubleClicked, this, [this] { choose(); });
+    connect(grid_, &QListView::doubleClicked, this, [this] { choose(); });
     edit_->installEventFilter(this);
     grid_->installEventFilter(this);
 }
@@ -92,15 +96,24 @@ void TDlgUserSelectStock::search(const QString& text)
     if (!found)
         return;   // too long: the last answer stands
     updateCaption(text);
-    results_ = std::move(*found);
-    grid_->clear();
-    QStringList rows;
-    rows.reserve(qsizetype(results_.size()));
-    for (const STOCK_NAME& record : results_)
-        rows << pickerRowText(record, search_.region());
-    grid_->addItems(rows);
-    if (!results_.empty())
-        grid_->setCurrentRow(0);
+    matches_->setResults(std::move(*found));
+    if (!results().empty())
+        setCurrentRow(0);
+}
+
+const std::vector<STOCK_NAME>& TDlgUserSelectStock::results() const
+{
+    return matches_->results();
+}
+
+int TDlgUserSelectStock::currentRow() const
+{
+    return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
+}
+
+void TDlgUserSelectStock::setCurrentRow(int row)
+{
+    grid_->setCurrentIndex(matches_->index(row, 0));
 }
 
 void TDlgUserSelectStock::updateCaption(const QString& text)
@@ -116,15 +129,15 @@ void TDlgUserSelectStock::updateCaption(const QString& text)
 
 void TDlgUserSelectStock::choose()
 {
-    const int row = grid_->currentRow();
-    if (row < 0 || row >= int(results_.size())) {
+    const int row = currentRow();
+    if (row < 0 || row >= int(results().size())) {
         prompter_.inform(this, noticeCaption(),
                          textFor("抱歉，您鍵入的資料可能有誤，無法提供查詢，請重新輸入",
                                  "抱歉，您键入的资料可能有误，无法提供查询，请重新输入"),
                          PromptIcon::Warning);
         return;
     }
-    const STOCK_NAME chosen = results_[std::size_t(row)];
+    const STOCK_NAME chosen = results()[std::size_t(row)];
     hide();
     Q_EMIT stockChosen(owner_, chosen);
 }
@@ -154,11 +167,11 @@ bool TDlgUserSelectStock::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == edit_ && isGridMoveKey(key->key())) {
-        const int last = grid_->count() - 1;
+        const int last = int(results().size()) - 1;
         if (last < 0)
             return true;
         const int page = 10;
-        int row = grid_->currentRow();
+        int row = currentRow();
         switch (key->key()) {
         case Qt::Key_Up: row = std::max(0, row - 1); break;
         case Qt::Key_Down: row = std::min(last, row + 1); break;
@@ -167,7 +180,7 @@ bool TDlgUserSelectStock::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Home: row = 0; break;
         default: row = last; break;
         }
-        grid_->setCurrentRow(row);
+        setCurrentRow(row);
         return true;
     }
     if (watched == grid_ && !isGridMoveKey(key->key()) && !key->text().isEmpty()) {

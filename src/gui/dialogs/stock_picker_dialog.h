@@ -11,10 +11,11 @@
 #include <vector>
 
 class QLineEdit;
-class QListWidget;
+class QListView;
 
 namespace qdx {
 
+class PickerResultModel;
 class Prompter;
 
 class TDlgUserSelectStock : public QDialog {
@@ -34,7 +35,7 @@ public:
     // an empty box instead of typing it.
     void showWith(const QString& typed);
 
-    const std::vector<STOCK_NAME>& results() const { return results_; }
+    const std::vector<STOCK_NAME>& results() const;
 
 Q_SIGNALS:
     // The chosen record, by value: the results change with the next keystroke.
@@ -49,13 +50,15 @@ private:
     void updateCaption(const QString& text);
     void choose();
     void placeBesideOwner();
+    int currentRow() const;
+    void setCurrentRow(int row);
 
     StockPickerSearch search_;
     Prompter& prompter_;
     QPointer<QWidget> owner_;
-    std::vector<STOCK_NAME> results_;
     QLineEdit* edit_ = nullptr;
-    QListWidget* grid_ = nullptr;
+    PickerResultModel* matches_ = nullptr;
+    QListView* grid_ = nullptr;
 };
 
 } // namespace qdx
