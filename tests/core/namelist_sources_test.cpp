@@ -1,5 +1,8 @@
 // Where the stock name list's rows come from.
 #include "core/namelist/list_sources.h"
+#include "core/namelist/class_menus.h"
+#include "core/text/code_page.h"
+#include "core/text/text_mode.h"
 #include "core/market/watch_lists.h"
 #include "market_test_support.h"
 
@@ -102,6 +105,62 @@ TEST(NameListSources, ClassFiltersAndTheirEmptyMessage)
     EXPECT_EQ(codesOf(stocksOfBoardTag(china, 0x20200, Region::China).stocks), (std::vector<std::string>{"Q000001"}));
     EXPECT_EQ(stocksOfBoardTag(china, 0x40005, Region::China).emptyMessage,
               QStringLiteral(" \r\n*** 无此类股可供查询 ***\r\n "));
+}
+
+// The class menus: each class under the group its code falls in, and a
+// leaf's tag lists exactly the records of its board and class.
+TEST(NameListSources, ClassMenusFollowTheServerGroupsAndTagTheirLists)
+{
+    const TextMode saved = currentTextMode();
+    setCurrentTextMode(TextMode::Gb);
+    const auto entry = [](const char* code, const char* name) {
+        return IndustryClass{code, encodeCodePage(QString::fromUtf8(name), CodePage::Gb2312)};
+    };
+    ClassLists lists;
+    lists.general = {entry("01", "金融"), entry("02", "电子"), entry("03", "")};
+    lists.detailed = {entry("0101", "银行"), entry("0201", "半导体"), entry("0102", "保险"), entry("09", "其他")};
+    const std::vector<ClassMenuItem> boards = chinaClassGroupMenu(lists);
+    ASSERT_EQ(boards.size(), 4u);
+    EXPECT_EQ(boards[1].caption, QStringLiteral("深证 A 股"));
+    // A group without a name is left out; a class of no group is in none.
+    const std::vector<ClassMenuItem>& groups = boards[0].children;
+    ASSERT_EQ(groups.size(), 2u);
+    const auto leaves = [](const ClassMenuItem& group) {
+        std::vector<std::pair<QString, int>> out;
+        for (const ClassMenuItem& leaf : group.children)
+            out.emplace_back(leaf.caption, leaf.tag);
+        return out;
+    };
+    EXPECT_EQ(leaves(groups[0]), (std::vector<std::pair<QString, int>>{
+                                     {QStringLiteral("全部金融"), 0x10100}, {QStringLiteral("银行"), 0x10101},
+                                     {QStringLiteral("保险"), 0x10103}}));
+    EXPECT_EQ(leaves(groups[1]), (std::vector<std::pair<QString, int>>{{QStringLiteral("全部电子"), 0x10200},
+                                                                        {QStringLiteral("半导体"), 0x10202}}));
+    EXPECT_EQ(boards[3].children[1].children[1].tag, 0x40202);
+    EXPECT_TRUE(chinaClassGroupMenu(ClassLists{}).empty());
+
+    StockTable china;
+    STOCK_NAME bank = record("1600000", 1, "600000");
+    bank.market = 1;
+    bank.classNo = 1;
+    bank.classGroupNo = 1;
+    STOCK_NAME insurer = record("1601318", 1, "601318");
+    insurer.market = 1;
+    insurer.classNo = 3;
+    insurer.classGroupNo = 1;
+    market_test::fillTable(china, {bank, insurer});
+    EXPECT_EQ(codesOf(stocksOfBoardTag(china, groups[0].children[1].tag, Region::China).stocks),
+              (std::vector<std::string>{"1600000"}));
+    EXPECT_EQ(codesOf(stocksOfBoardTag(china, groups[0].children[0].tag, Region::China).stocks),
+              (std::vector<std::string>{"1600000", "1601318"}));
+
+    setCurrentTextMode(TextMode::Big5);
+    const std::vector<ClassMenuItem> otc = taiwanCategoryMenu(128);
+    ASSERT_EQ(otc.size(), 21u);
+    EXPECT_EQ(otc.front().tag, -1);
+    EXPECT_EQ(otc[13].caption, QStringLiteral("電子-櫃檯"));
+    EXPECT_EQ(otc[13].tag, 13);
+    setCurrentTextMode(saved);
 }
 
 TEST(NameListSources, ListsOfCodesFromOtherWindows)

@@ -16,6 +16,7 @@
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/stock_name_list_panel.h"
 #include "gui/workspace/tick_chart_page.h"
 #include "core/settings/scramble_settings.h"
 #include "core/config/command_line.h"
@@ -25,6 +26,7 @@
 #include "core/settings/c_register.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -169,6 +171,27 @@ private Q_SLOTS:
                                           qPrintable(QStringLiteral("page %1").arg(int(c.page))), kTimeoutMs);
                 QVERIFY(client->dataMessagesDelivered() > before);
             }
+            // The name list's class menu holds the server's industry groups
+            // per board; a group's item fills the list with its shares.
+            auto* names = client->findChild<StockNameListPanel*>();
+            QVERIFY(names);
+            auto* groups = names->findChild<QMenu*>(QStringLiteral("MenuClassGroup"));
+            QVERIFY(groups);
+            Q_EMIT groups->aboutToShow();
+            QMenu* shanghaiA = groups->actions().value(0) ? groups->actions().value(0)->menu() : nullptr;
+            QVERIFY(shanghaiA && !shanghaiA->actions().isEmpty());
+            QMenu* firstGroup = shanghaiA->actions().first()->menu();
+            QVERIFY(firstGroup && firstGroup->actions().size() > 1);
+            QAction* wholeGroup = firstGroup->actions().first();
+            wholeGroup->trigger();
+            QCOMPARE(names->title(), wholeGroup->text());
+            QVERIFY(names->model().count() > 0);
+            for (const STOCK_NAME& stock : names->model().stocks()) {
+                QCOMPARE(int(stock.kind), 1);
+                QCOMPARE(int(stock.market), 1);
+                QCOMPARE(int(stock.classGroupNo), 1);
+            }
+
             // Back on the quote board: it asks for its visible rows again and
             // applies the answer.
             const int quoteRequests = requestsWith(server, "39", "0;");

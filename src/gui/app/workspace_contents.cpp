@@ -29,7 +29,8 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                 return replyTypeOf(source) == ReplyType::SelectedStocks
                            ? session->selectedStocksPayload(isRealTimeSelection(source))
                            : session->listPayload(replyTypeOf(source));
-            }});
+            },
+            [session] { return session->serverConfig().classLists(); }});
         // A window starts with the first watch list (all instruments when it is empty).
         if (setup.table.isLoaded())
             names->chooseList(watchList(session->watchLists(), 0, setup.table));

@@ -3,6 +3,7 @@
 #include "core/market/stock_kind.h"
 #include "core/market/stock_table.h"
 #include "core/market/watch_lists.h"
+#include "core/namelist/class_menus.h"
 #include "core/quotes/quote_board_list.h"
 #include "core/text/text_mode.h"
 #include "gui/workspace/stock_name_list_panel.h"
@@ -36,7 +37,6 @@ struct KindItem {
 };
 
 constexpr KindItem kTaiwanKinds[] = {
-    {96, -1, "全部-上市", "全部-上市"},   {128, -1, "全部-櫃檯", "全部-柜台"},
     {160, -1, "台指期貨", "台指期货"},    {168, -1, "摩根期貨", "摩根期货"},
     {176, 0, "外匯", "外汇"},              {176, 1, "國外重要指數", "国外重要指数"},
     {176, 2, "貴金屬", "贵金属"},
@@ -69,6 +69,22 @@ void chooseForeign(StockNameListPanel& panel, const NameListData& data, int subC
 {
     if (tableReady(panel, data))
         panel.chooseList(stocksOfKindClass(*data.table, kKindForeign, subClass, data.region), caption);
+}
+
+// Adds items (and their submenus) to menu; each leaf runs choose with its tag.
+template <typename Choose>
+void addClassItems(QMenu* menu, const std::vector<ClassMenuItem>& items, const Choose& choose)
+{
+    for (const ClassMenuItem& item : items) {
+        if (!item.children.empty()) {
+            addClassItems(menu->addMenu(item.caption), item.children, choose);
+            continue;
+        }
+        QAction* action = menu->addAction(item.caption);
+        QObject::connect(action, &QAction::triggered, menu, [choose, tag = item.tag, caption = item.caption] {
+            choose(tag, caption);
+        });
+    }
 }
 
 } // namespace
@@ -132,7 +148,32 @@ void installNameListMenu(StockNameListPanel& panel, NameListData data)
                     target->chooseList(stocksWithPrefix(*data.table, item.prefix, data.region), caption);
             });
         }
+        // The industry groups arrive with the server configuration: build on show.
+        auto* groups = classes->addMenu(textFor("板塊分類", "板块分类"));
+        groups->setObjectName(QStringLiteral("MenuClassGroup"));
+        QObject::connect(groups, &QMenu::aboutToShow, groups, [groups, target, data] {
+            groups->clear();
+            const std::vector<ClassMenuItem> items = data.classLists ? chinaClassGroupMenu(data.classLists())
+                                                                      : std::vector<ClassMenuItem>{};
+            if (items.empty()) {
+                groups->addAction(textFor("抱歉，目前無此類資料。", "抱歉，目前无此类资料。"))->setEnabled(false);
+                return;
+            }
+            addClassItems(groups, items, [target, data](int tag, const QString& caption) {
+                if (tableReady(*target, data))
+                    target->chooseList(stocksOfBoardTag(*data.table, tag, data.region), caption);
+            });
+        });
     } else {
+        for (const int kind : {kKindListed, kKindOverTheCounter}) {
+            QMenu* categories = classes->addMenu(kind == kKindListed ? textFor("上市", "上市") : textFor("櫃檯", "柜台"));
+            categories->setObjectName(kind == kKindListed ? QStringLiteral("MenuListedClass")
+                                                          : QStringLiteral("MenuOverTheCounterClass"));
+            addClassItems(categories, taiwanCategoryMenu(kind), [target, data, kind](int tag, const QString& caption) {
+                if (tableReady(*target, data))
+                    target->chooseList(stocksOfKindClass(*data.table, kind, tag, data.region), caption);
+            });
+        }
         for (const KindItem& item : kTaiwanKinds) {
             const QString caption = textFor(item.traditional, item.simplified);
             QAction* action = classes->addAction(caption);

@@ -5,6 +5,7 @@
 // Each item builds its list when chosen, from the data the session holds
 // then.
 #include "core/config/region.h"
+#include "core/link/server_config.h"
 #include "core/namelist/list_sources.h"
 
 #include <QByteArray>
@@ -24,6 +25,8 @@ struct NameListData {
     const WatchLists* watchLists = nullptr;
     // The last payload backing a ranking source (empty when none arrived).
     std::function<QByteArray(RankingSource)> payload;
+    // The server's industry groups and classes, for the China class menus.
+    std::function<ClassLists()> classLists;
 };
 
 // The panel takes the menu.
