@@ -52,6 +52,25 @@ TEST(WatchListSection, InvalidCodesLeaveTheirSlotEmpty)
     EXPECT_EQ(lists.groups[0].codes, (QList<QByteArray>{"", "", "2330"}));
 }
 
+// What the terminal writes back after an edit reads the same again.
+TEST(WatchListSection, WrittenSectionReadsBackTheSame)
+{
+    const WatchListSection lists = parseWatchListSection("3.0300;0,Mine,2330,2317;4,Tech,,2454,,;7,,1101;9,Empty;");
+    const QByteArray written = writeWatchListSection(lists);
+    EXPECT_EQ(written, "3.0300;0,Mine,2330,2317;4,Tech,,2454;7,,1101;9,Empty;");
+    const WatchListSection again = parseWatchListSection(written);
+    for (int i = 0; i < kWatchGroupCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(again.groups[size_t(i)].name, lists.groups[size_t(i)].name);
+        EXPECT_EQ(again.groups[size_t(i)].codes, QList<QByteArray>(lists.groups[size_t(i)].codes).mid(0, i == 4 ? 2 : -1));
+    }
+    // A name with a separator would split the record: it is left out.
+    WatchListSection odd;
+    odd.version = "1";
+    odd.groups[2] = {"A;B", {"2330"}};
+    EXPECT_EQ(writeWatchListSection(odd), "1;2,,2330;");
+}
+
 TEST(WatchListSection, VersionOnlyOrEmptySection)
 {
     EXPECT_EQ(parseWatchListSection("3.1").version, "3.1");

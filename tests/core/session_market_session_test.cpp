@@ -116,6 +116,31 @@ TEST_F(MarketSessionTest, OfflineTableGetsTheCachedIndustryGroups)
     EXPECT_EQ(groupOf(offline, "2330"), 2);
 }
 
+// A watch-list edit reaches the cache in save-data mode, so the next
+// offline start shows it.
+TEST_F(MarketSessionTest, EditedWatchGroupIsWhatAnOfflineStartReads)
+{
+    config_.saveForOffline = true;
+    {
+        MarketSession online(config_, kDemoScrambleKeys);
+        online.applyReply(ReplyType::StockTableLong, kLongTable);
+        online.applyWatchListSection("3.0;0,Mine,2330;1,Other,2317;");
+        const STOCK_NAME* hon = online.stockTable().FindStockByCode("2317");
+        ASSERT_TRUE(hon);
+        const STOCK_NAME slots[] = {*hon, STOCK_NAME::emptySlot()};
+        online.takeOverWatchGroup(0, "Edited", slots);
+    }
+    AppSettings(config_.appKey()).setVersion(QStringLiteral("2.2196"));
+    config_.saveForOffline = false;
+    config_.offline = true;
+    MarketSession offline(config_, kDemoScrambleKeys);
+    offline.loadOffline();
+    EXPECT_EQ(offline.watchLists().group(0).name, "Edited");
+    EXPECT_EQ(offline.watchLists().group(0).slots[0].codeBytes(), QByteArrayView("2317"));
+    EXPECT_TRUE(offline.watchLists().group(0).slots[1].isEmptySlot());
+    EXPECT_EQ(offline.watchLists().group(1).name, "Other");
+}
+
 // The stored version chooses between the binary table and the legacy text
 // table when both files are present.
 TEST_F(MarketSessionTest, OfflineStockTableFileFollowsTheStoredVersion)

@@ -86,6 +86,25 @@ WatchListSection parseWatchListSection(QByteArrayView section)
     return lists;
 }
 
+QByteArray writeWatchListSection(const WatchListSection& lists)
+{
+    QByteArray section = lists.version + ';';
+    for (int index = 0; index < kWatchGroupCount; ++index) {
+        const WatchGroupRecord& group = lists.groups[static_cast<size_t>(index)];
+        qsizetype used = group.codes.size();
+        while (used > 0 && group.codes[used - 1].isEmpty())
+            --used;
+        if (group.name.isEmpty() && used == 0)
+            continue;
+        const bool nameFits = !group.name.contains(';') && !group.name.contains(',');
+        section += QByteArray::number(index) + ',' + (nameFits ? group.name : QByteArray());
+        for (qsizetype i = 0; i < used; ++i)
+            section += ',' + group.codes[i];
+        section += ';';
+    }
+    return section;
+}
+
 bool isNewerVersion(QByteArrayView serverVersion, QStringView runningVersion)
 {
     if (serverVersion.isEmpty() || serverVersion.size() > kVersionNoticeMaxBytes)

@@ -32,6 +32,11 @@ struct WatchListSection {
 // replaces the earlier one.
 WatchListSection parseWatchListSection(QByteArrayView section);
 
+// The section text of lists, which parseWatchListSection reads back the
+// same: a record for every group with a name or a code, trailing empty slots
+// left out. A name holding a separator cannot be written and is left empty.
+QByteArray writeWatchListSection(const WatchListSection& lists);
+
 // True when the server's version text is shorter than 10 characters and is
 // numerically greater than the running version ("10.0" > "3.0292",
 // "3.03" > "3.0292"). Texts that are not decimal numbers are never newer.

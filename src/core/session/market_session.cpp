@@ -343,6 +343,7 @@ void MarketSession::applyWatchLists(const QByteArray& section, bool fromCache)
     if (!fromCache && saving())
         saveCache(dataFileName(DataFile::UserStock, config_.region), section);
     const WatchListSection parsed = parseWatchListSection(section);
+    watchListVersion_ = parsed.version;
     if (isNewerVersion(parsed.version, config_.version))
         Q_EMIT newerVersionAvailable(QString::fromLatin1(parsed.version));
     watchLists_.clear();
@@ -362,6 +363,18 @@ void MarketSession::takeOverWatchGroup(int index, QByteArrayView name, std::span
         return;
     if (table_.isLoaded())
         watchLists_.refresh(table_);
+    if (saving()) {
+        WatchListSection section;
+        section.version = watchListVersion_;
+        for (int g = 0; g < kWatchGroups; ++g) {
+            const WatchGroup& group = watchLists_.group(g);
+            WatchGroupRecord& record = section.groups[std::size_t(g)];
+            record.name = group.name;
+            for (const STOCK_NAME& slot : group.slots)
+                record.codes << (slot.isEmptySlot() ? QByteArray() : slot.codeBytes().toByteArray());
+        }
+        saveCache(dataFileName(DataFile::UserStock, config_.region), writeWatchListSection(section));
+    }
     Q_EMIT watchListsChanged();
 }
 

@@ -56,7 +56,9 @@ public:
     void applyWatchListSection(const QByteArray& section);
     // A watch-list group the user edited: its name and slots replace the
     // group's (filled slots packed to the front), the slots are linked to
-    // the stock table again and watchListsChanged is emitted.
+    // the stock table again and watchListsChanged is emitted. In save-data
+    // mode the watch-list cache is written again, so an offline start shows
+    // the edit.
     void takeOverWatchGroup(int index, QByteArrayView name, std::span<const STOCK_NAME> slots);
     // The connection closed: the notice pauses until the next login.
     void onConnectionGone();
@@ -143,6 +145,7 @@ private:
     ScrambleKeys keys_;
     StockTable table_;
     WatchLists watchLists_;
+    QByteArray watchListVersion_;   // the server's version text of the last section
     CommonStockLists commonLists_;
     QHash<int, QByteArray> lists_;
     QByteArray selectedRealTime_;
