@@ -49,11 +49,12 @@ TEST(CommandLine, FixedServerRotationAndExtensions)
     AppConfig config = freshConfig();
     const StartOptions options = applyCommandLine(
         config, {"ip:127.0.0.1:18543", "qd=7", "--account", "demo", "--offline", "--day-chart", "600000", "bogus",
-                 "--tick-chart", "TWII"});
+                 "--tick-chart", "TWII", "--display-board"});
     ASSERT_TRUE(config.fixedServer.has_value());
     EXPECT_EQ(config.fixedServer->address, "127.0.0.1");
     EXPECT_EQ(config.fixedServer->port, std::optional<quint16>(18543));
     EXPECT_EQ(config.pageRotationSeconds, 7);
+    EXPECT_TRUE(config.displayBoard);
     EXPECT_EQ(options.account, std::optional<QString>("demo"));
     EXPECT_TRUE(options.offline);
     EXPECT_EQ(options.dayChartCode, "600000");

@@ -163,6 +163,36 @@ TEST(NameListSources, ClassMenusFollowTheServerGroupsAndTagTheirLists)
     setCurrentTextMode(saved);
 }
 
+// A display board goes round the market classes, passing over empty ones.
+TEST(NameListSources, DisplayBoardCycleSkipsEmptyMarketsAndWraps)
+{
+    StockTable china;
+    STOCK_NAME index = record("0000001", 1, "000001");
+    STOCK_NAME shareA = record("1600000", 1, "600000");
+    STOCK_NAME shenzhenA = record("Q000001", 2, "000001");
+    market_test::fillTable(china, {shareA, shenzhenA, index});
+    std::vector<std::pair<int, QString>> seen;
+    int at = -1;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<DisplayBoardList> next = nextDisplayBoardList(china, Region::China, at);
+        ASSERT_TRUE(next);
+        at = next->index;
+        seen.emplace_back(at, next->title);
+        EXPECT_EQ(next->choice.stocks.size(), 1u);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int, QString>>{{0, QStringLiteral("上证 － 指数类")},
+                                                          {1, QStringLiteral("上证 － A 股类")},
+                                                          {4, QStringLiteral("深证 － A 股类")},
+                                                          {0, QStringLiteral("上证 － 指数类")}}));
+    EXPECT_FALSE(nextDisplayBoardList(StockTable{}, Region::China, -1));
+
+    const StockTable taiwan = taiwanTable();
+    const std::optional<DisplayBoardList> all = nextDisplayBoardList(taiwan, Region::Taiwan, 0);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->choice.stocks.size(), 3u);
+    EXPECT_EQ(all->title, QStringLiteral("上市、櫃檯各纇股"));
+}
+
 TEST(NameListSources, ListsOfCodesFromOtherWindows)
 {
     const StockTable table = taiwanTable();

@@ -16,6 +16,7 @@
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/stock_name_list_panel.h"
 #include "gui/workspace/tick_chart_page.h"
 #include "core/settings/scramble_settings.h"
@@ -268,6 +269,32 @@ private Q_SLOTS:
         offline.terminate();
         offline.waitForFinished(10000);
         QVERIFY2(match.hasMatch() && match.captured(1).toInt() > 0, log.constData());
+    }
+
+    // A display board (QD=1): the window stays on its quote board with the
+    // Shanghai indices, pages by itself and moves on to the next market.
+    void displayBoardGoesThroughTheMarkets()
+    {
+        ServerProcess server({"--clock", "2026-03-18T10:00:00", "--clock-speed", "60"});
+        QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
+        AppConfig config = makeConfig();
+        config.fixedServer = parseFixedServer(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        config.displayBoard = true;
+        config.pageRotationSeconds = 1;
+        C_REGISTER::writeOneText(config.appKey(), "Contract", "1");
+        RecordingPrompter prompter;
+        Terminal terminal(config, onlineOptions(), prompter, opener_);
+        QTRY_VERIFY_WITH_TIMEOUT(!terminal.window.workspaceWindows().isEmpty(), kTimeoutMs);
+        TFormClient* client = terminal.window.workspaceWindows().first();
+        auto* names = client->findChild<StockNameListPanel*>();
+        QVERIFY(names);
+        QTRY_COMPARE_WITH_TIMEOUT(names->title(), QStringLiteral("上证 － 指数类"), kTimeoutMs);
+        QVERIFY(client->quoteBoard()->board().displayBoard());
+        QVERIFY(client->quoteBoard()->board().rowCount() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(names->title(), QStringLiteral("上证 － A 股类"), kTimeoutMs);
+        QCOMPARE(client->activePage(), FunctionPage::Quote);
+        QVERIFY(client->quoteBoard()->board().rowCount() > 0);
+        terminal.window.close();
     }
 };
 

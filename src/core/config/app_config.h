@@ -33,6 +33,9 @@ struct AppConfig {
     bool stockListShowQuote = true;
     bool multiMonitor = false;
     int pageRotationSeconds = 5;
+    // Quote boards run as wall displays: they page by themselves every
+    // pageRotationSeconds and go through the market's lists.
+    bool displayBoard = false;
     std::optional<FixedServer> fixedServer;
 
     bool gbText() const { return textMode == TextMode::Gb; }

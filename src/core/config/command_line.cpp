@@ -21,6 +21,8 @@ const char kHelpText[] =
     "  --account NAME        log in without the login dialog; the password is read\n"
     "                        from the environment variable QDX_PASSWORD\n"
     "  --offline             work from the cache in the work directory\n"
+    "  --display-board       run the quote boards as wall displays: each pages by\n"
+    "                        itself every QD= seconds through the market's lists\n"
     "  --screenshot FILE     write the main window to FILE (PNG) and quit\n"
     "  --quit-after MS       quit MS milliseconds after start (with --screenshot:\n"
     "                        take it then; default 4000)\n"
@@ -120,6 +122,8 @@ StartOptions applyCommandLine(AppConfig& config, const QStringList& arguments)
             options.account = nextValue();
         } else if (arg == QLatin1String("--offline")) {
             options.offline = true;
+        } else if (arg == QLatin1String("--display-board")) {
+            config.displayBoard = true;
         } else if (arg == QLatin1String("--screenshot")) {
             options.screenshotPath = nextValue().value_or(QString());
         } else if (arg == QLatin1String("--quit-after")) {

@@ -305,6 +305,33 @@ NameListChoice stocksOfGroup(const StockTable& table, int kind, int classGroupNo
     });
 }
 
+std::optional<DisplayBoardList> nextDisplayBoardList(const StockTable& table, Region region, int index)
+{
+    if (region == Region::Taiwan) {
+        NameListChoice all = allStocks(table);
+        if (all.stocks.empty())
+            return std::nullopt;
+        return DisplayBoardList{0, std::move(all), QStringLiteral("上市、櫃檯各纇股")};
+    }
+    // The titles exist in the simplified script only.
+    struct Market {
+        char prefix;
+        const char* title;
+    };
+    static constexpr Market kCycle[] = {
+        {'0', "上证 － 指数类"}, {'1', "上证 － A 股类"}, {'2', "上证 － B 股类"},
+        {'P', "深证 － 指数类"}, {'Q', "深证 － A 股类"}, {'R', "深证 － B 股类"},
+    };
+    constexpr int count = int(std::size(kCycle));
+    for (int step = 1; step <= count; ++step) {
+        const int next = ((index < 0 ? -1 : index % count) + step) % count;
+        NameListChoice choice = stocksWithPrefix(table, kCycle[next].prefix, region);
+        if (!choice.stocks.empty())
+            return DisplayBoardList{next, std::move(choice), QString::fromUtf8(kCycle[next].title)};
+    }
+    return std::nullopt;
+}
+
 std::optional<ShortcutList> shortcutList(QByteArrayView code)
 {
     if (code.size() != 2 || code[0] < '0' || code[0] > '9' || code[1] < '0' || code[1] > '9')

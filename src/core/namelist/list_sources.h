@@ -91,6 +91,18 @@ struct ShortcutList {
 // terminal and name nothing, like any code outside the shortcut table.
 std::optional<ShortcutList> shortcutList(QByteArrayView code);
 
+// A list of a display board's cycle and its place in it.
+struct DisplayBoardList {
+    int index = 0;
+    NameListChoice choice;
+    QString title;
+};
+// The first list of the cycle after index that has rows (-1: from the
+// start), wrapping round; nothing when none has. China: the six market
+// classes from the Shanghai indices on (Shanghai A and B shares, Shenzhen
+// indices, A and B shares); Taiwan: all instruments.
+std::optional<DisplayBoardList> nextDisplayBoardList(const StockTable& table, Region region, int index);
+
 // The message for a class or market menu that matches nothing.
 QString noClassMembersMessage(Region region);
 // A list command given before the stock table is loaded.

@@ -871,8 +871,12 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     });
 
     // A window without a saved page opens on the quote board of the first
-    // watch list and jumps once to the day page at the first quote update.
-    if (const std::optional<QuoteBoardList> rows =
+    // watch list and jumps once to the day page at the first quote update;
+    // a display board stays on its board with the lists it goes through.
+    if (config_.displayBoard) {
+        TFormClient::armFirstShowJump(false);
+        client->showPage(FunctionPage::Quote);
+    } else if (const std::optional<QuoteBoardList> rows =
             quoteBoardList(QStringLiteral("1"), session_->watchLists(), session_->stockTable(), config_.region)) {
         showQuoteRows(*client, *rows);
         TFormClient::armFirstShowJump(true);

@@ -14,9 +14,35 @@
 #include "gui/workspace/tick_chart_page.h"
 #include "gui/workspace/trading_performance_page.h"
 
+#include <memory>
+
 namespace qdx {
 
 namespace {
+
+// A display board goes through the market's lists: the next one whenever
+// the board has shown the last row of the one before.
+void runDisplayBoard(StockNameListPanel& names, QuoteBoardPage& quotes, MarketSession& session,
+                     const StockTable& table, const AppConfig& config)
+{
+    quotes.setDisplayBoard(true, config.pageRotationSeconds);
+    auto shown = std::make_shared<int>(-1);
+    const Region region = config.region;
+    const auto showNext = [&names, &table, region, shown] {
+        if (const std::optional<DisplayBoardList> next = nextDisplayBoardList(table, region, *shown)) {
+            *shown = next->index;
+            names.chooseList(next->choice, next->title);
+        }
+    };
+    if (table.isLoaded())
+        showNext();
+    QObject::connect(&quotes, &QuoteBoardPage::displayListEnded, &names, showNext);
+    // Until a table was in, there was nothing to show.
+    QObject::connect(&session, &MarketSession::stockTableLoaded, &names, [showNext, shown] {
+        if (*shown < 0)
+            showNext();
+    });
+}
 
 void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoardPage* quotes)
 {
@@ -31,10 +57,11 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                            : session->listPayload(replyTypeOf(source));
             },
             [session] { return session->serverConfig().classLists(); }});
-        // A window starts with the first watch list (all instruments when it is empty).
-        if (setup.table.isLoaded())
-            names->chooseList(watchList(session->watchLists(), 0, setup.table));
         const StockTable* table = &setup.table;
+        if (!setup.config.displayBoard && setup.table.isLoaded()) {
+            // A window starts with the first watch list (all instruments when it is empty).
+            names->chooseList(watchList(session->watchLists(), 0, setup.table));
+        }
         QObject::connect(session, &MarketSession::stockTableLoaded, names, [names, table] { names->refreshList(*table); });
         QObject::connect(session, &MarketSession::stockStatesChanged, names, [names, table] { names->refreshList(*table); });
     }
@@ -44,6 +71,8 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                          quotes->setTitle(title);
                          quotes->setRows(stocks);
                      });
+    if (setup.session && setup.config.displayBoard)
+        runDisplayBoard(*names, *quotes, *setup.session, setup.table, setup.config);
     QObject::connect(names, &StockNameListPanel::stockChosen, &client, [&client](const STOCK_NAME& stock) {
         // Chosen on the quote page, the instrument opens on the tick page.
         if (client.activePage() == FunctionPage::Quote)
