@@ -133,6 +133,26 @@ private Q_SLOTS:
         QCOMPARE(window->activePage(), FunctionPage::Quote);
     }
 
+    // An instrument the table does not know: nothing is asked for, the page
+    // keeps what it shows, and the window says so once.
+    void anInstrumentTheTableLacksIsNeverAskedFor()
+    {
+        auto window = makeWindow();
+        window->showStockOnPage(stock("0600000"), FunctionPage::Day);
+        QSignalSpy notices(window.get(), &TFormClient::notice);
+        sink_->clear();
+        STOCK_NAME stranger = stock("0600000");
+        stranger.setCode("0999999");
+        stranger.setRawCode("999999");
+        window->showStock(stranger);
+        window->showStockOnPage(stranger, FunctionPage::Tick);
+        QVERIFY(sink_->requests().empty());
+        QCOMPARE(window->currentStock()->codeBytes(), QByteArrayView("0600000"));
+        QCOMPARE(window->activePage(), FunctionPage::Day);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0][0].toString(), QStringLiteral("查无此商品代号: 999999"));
+    }
+
     void escWalksBackThroughInstrumentsAndPages()
     {
         auto window = makeWindow();

@@ -505,8 +505,27 @@ bool TFormClient::firstShowJumpArmed()
     return firstShowJump;
 }
 
+// An instrument the loaded stock table lacks (a stale watch-list slot, a
+// list entry from elsewhere) is never asked for: the window keeps what it
+// shows and says so once per code.
+bool TFormClient::knownToTable(const STOCK_NAME& stock)
+{
+    if (!table_ || !table_->isLoaded() || stock.codeBytes().isEmpty()
+        || table_->FindStockByExactCode(stock.codeBytes()))
+        return true;
+    const QByteArray code = stock.codeBytes().toByteArray();
+    if (!unknownNoticed_.contains(code)) {
+        unknownNoticed_.insert(code);
+        const QByteArrayView shown = stock.rawCodeBytes().isEmpty() ? stock.codeBytes() : stock.rawCodeBytes();
+        Q_EMIT notice(textFor("查無此商品代號: %1", "查无此商品代号: %1").arg(QString::fromLatin1(shown)));
+    }
+    return false;
+}
+
 void TFormClient::showStock(const STOCK_NAME& stock)
 {
+    if (!knownToTable(stock))
+        return;
     stock_ = stock;
     hasStock_ = !stock.codeBytes().isEmpty();
     updateCaption();
@@ -517,6 +536,8 @@ void TFormClient::showStock(const STOCK_NAME& stock)
 
 void TFormClient::showStockOnPage(const STOCK_NAME& stock, FunctionPage page)
 {
+    if (!knownToTable(stock))
+        return;
     if (page == activePage() || !pageWidget(page) || pageHidden(page)) {
         showStock(stock);
         return;

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -133,6 +134,7 @@ public:
     // pop-up's jump): the active page's components and, on a chart page, the
     // flash chart ask for it, and the (instrument, page) pair enters the back
     // history. The record is copied: the table it came from may be reloaded.
+    // One the loaded stock table lacks is not shown; a notice says so once.
     void showStock(const qdx::STOCK_NAME& stock);
     // The instrument on show, or null before any was chosen.
     // Shows the instrument on a page: the page is entered with it, so only
@@ -186,6 +188,7 @@ private:
     void showSideColumn();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     void jumpFromQuoteBoard();
+    bool knownToTable(const STOCK_NAME& stock);
 
     RoutingWindow routing_;
     std::unique_ptr<RequestSink> requests_;
@@ -200,6 +203,7 @@ private:
     int delivered_ = 0;
     qdx::STOCK_NAME stock_;
     bool hasStock_ = false;
+    QSet<QByteArray> unknownNoticed_;   // codes the table lacks, said once each
     int realTimeBuySellRuns_ = 0;
     int stockCount_ = 0;
     Region region_ = Region::China;
