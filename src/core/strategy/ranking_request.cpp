@@ -129,19 +129,10 @@ HistoryRangeCheck checkHistoryRange(QDate& start, QDate& end, QDate today)
 
 std::optional<RankingServiceAddress> rankingServiceAddress(const QString& value)
 {
-    RankingServiceAddress address;
-    const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
-    address.host = colon < 0 ? value : value.left(colon);
-    if (colon >= 0) {
-        bool ok = false;
-        const uint port = value.mid(colon + 1).toUInt(&ok);
-        if (!ok || port == 0 || port > 0xFFFF)
-            return std::nullopt;
-        address.port = static_cast<quint16>(port);
-    }
-    if (!isServerHost(address.host))
+    const std::optional<HostAndPort> address = hostAndPort(value, kRankingServicePort);
+    if (!address)
         return std::nullopt;
-    return address;
+    return RankingServiceAddress{address->host, address->port};
 }
 
 } // namespace qdx
