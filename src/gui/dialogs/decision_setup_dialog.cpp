@@ -303,16 +303,22 @@ void TFormDecisionSetup::buildControls()
 
     // --- edits ---
     connect(swing_, &QCheckBox::toggled, this, [this](bool on) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         block_.swingOn = on;
         swingBar_->setEnabled(on);
         swingLabel_->setVisible(on);
         edited();
     });
     connect(cue_, &QCheckBox::toggled, this, [this](bool on) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         block_.cueOn = on;
         edited();
     });
     connect(sensitivity_, &QScrollBar::valueChanged, this, [this](int n) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         sensitivityLabel_->setText(scripted("策略 ") + QString::number(n));
         if (block_.strategyNo == n)
             return;
@@ -320,6 +326,8 @@ void TFormDecisionSetup::buildControls()
         edited();
     });
     connect(swingBar_, &QScrollBar::valueChanged, this, [this](int position) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         swingLabel_->setText(QString::number(position));
         const double factor = position * 0.1;
         if (block_.swingFactor == factor)
@@ -328,6 +336,8 @@ void TFormDecisionSetup::buildControls()
         edited();
     });
     connect(sampling_, &QListWidget::itemClicked, this, [this](QListWidgetItem* clicked) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         for (int i = 0; i < sampling_->count(); ++i)
             sampling_->item(i)->setCheckState(sampling_->item(i) == clicked ? Qt::Checked : Qt::Unchecked);
         samplingLabel_->setText(clicked->text());
@@ -338,25 +348,35 @@ void TFormDecisionSetup::buildControls()
         edited();
     });
     connect(stopLoss_, &QCheckBox::toggled, this, [this](bool on) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         block_.stopLoss.enabled = on;
         updateStopPanels();
         edited();
     });
     connect(stopProfit_, &QCheckBox::toggled, this, [this](bool on) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         block_.stopProfit.enabled = on;
         updateStopPanels();
         edited();
     });
     connect(reverse_, &QCheckBox::toggled, this, [this](bool on) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         block_.stopLoss.reverse = on;
         edited();
     });
     connect(lossReseed_, &QCheckBox::toggled, this, [this](bool on) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         block_.stopLoss.reseed = on;
         updateStopPanels();
         edited();
     });
     connect(profitReseed_, &QCheckBox::toggled, this, [this](bool on) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
         block_.stopProfit.reseed = on;
         updateStopPanels();
         edited();
@@ -366,6 +386,8 @@ void TFormDecisionSetup::buildControls()
             [this] { onAmountEdited(profitEdit_, profitText_, block_.stopProfit); });
     const auto factorEdit = [this](QComboBox* box, DECITION_SETUP::StopBlock DECITION_SETUP::* stop) {
         connect(box, &QComboBox::currentTextChanged, this, [this, stop](const QString& text) {
+        if (moving_)
+            return;   // showBlock() sets the fields itself
             if (text.isEmpty())
                 return;
             (block_.*stop).reseedFactor = text.toDouble();
@@ -412,11 +434,11 @@ void TFormDecisionSetup::Open(const STOCK_NAME& stock, const QString& name, cons
     minimum_ = strategyMinimumFor(stock);
     setWindowTitle(QStringLiteral("%1 %2  ").arg(QString::fromLatin1(stock.rawCodeBytes()), name)
                    + scripted("高頻交易"));
-    block_ = block;
-    restoreCopy_ = block;
     moving_ = true;
     sensitivity_->setRange(minimum_, kMaxStrategyNo);
     moving_ = false;
+    block_ = block;
+    restoreCopy_ = block;
     showBlock();
     run_.table().reset(minimum_);
     todayModel_->show(&run_.table(), false);
