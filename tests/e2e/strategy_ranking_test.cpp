@@ -29,6 +29,14 @@ using namespace qdx::e2e;
 
 namespace {
 
+// With QDX_SCREENSHOT_DIR set, the dialog as it looks at a step is kept there.
+void keepScreenshot(QWidget* widget, const char* name)
+{
+    const QString dir = qEnvironmentVariable("QDX_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
 class NullOpener : public UrlOpener {
 public:
     bool open(const QString&) override { return true; }
@@ -124,6 +132,7 @@ private Q_SLOTS:
         QVERIFY(grid->model()->headerData(3, Qt::Horizontal).toString().endsWith(QLatin1Char('%')));
 
         // The best profit: the chart follows the chosen strategy and swing.
+        keepScreenshot(dialog, "strategy-today.png");
         // Lower strategy numbers trade on the day's transactions, so some
         // column of some strategy made a profit.
         const RankingBest best = table.best();
@@ -154,6 +163,8 @@ private Q_SLOTS:
             return line.contains("RANKING Udemo,X4,G" + stock->rawCodeBytes().toByteArray() + ",");
         }));
 
+        keepScreenshot(dialog, "strategy-history.png");
+        keepScreenshot(client, "strategy-workspace.png");
         // Choosing a history row applies its strategy.
         history->setCurrentIndex(history->model()->index(0, 3));
         Q_EMIT history->activated(history->currentIndex());

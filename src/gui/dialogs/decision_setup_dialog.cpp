@@ -422,6 +422,7 @@ void TFormDecisionSetup::buildControls()
                 setRangeChoice();
         });
     week_->setChecked(true);
+    resize(1100, 720);
 }
 
 void TFormDecisionSetup::Open(const STOCK_NAME& stock, const QString& name, const DECITION_SETUP& block)
