@@ -3,6 +3,7 @@
 // the chart's transactions, picks the best one (and the chart follows), and
 // ranks a month of history over the ranking service the key table names.
 #include "demo_server_client.h"
+#include "in_process_terminal.h"
 #include "gui/app/main_window.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/app/url_opener.h"
@@ -36,25 +37,6 @@ void keepScreenshot(QWidget* widget, const char* name)
     if (!dir.isEmpty())
         widget->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
 }
-
-class NullOpener : public UrlOpener {
-public:
-    bool open(const QString&) override { return true; }
-};
-
-struct Terminal {
-    Terminal(AppConfig& config, const StartOptions& options, Prompter& prompter, UrlOpener& opener)
-        : link(config, loadScrambleKeys(config.appKey())),
-          session(config, loadScrambleKeys(config.appKey())),
-          window((session.listenTo(link), config), options, prompter, opener, link, session)
-    {
-        window.show();
-        window.startDeferredChain();
-    }
-    DataLink link;
-    MarketSession session;
-    TFormMainAP window;
-};
 
 } // namespace
 

@@ -51,6 +51,19 @@ struct FakeChart {
     bool hold = false;
 };
 
+// A shown dialog with the stand-in chart, opened on a futures instrument.
+struct OpenDialog {
+    explicit OpenDialog(const DECITION_SETUP& block) : dialog(Region::Taiwan, prompter), chart(dialog)
+    {
+        dialog.setRunPacing(0);
+        dialog.show();
+        dialog.Open(futures(), QStringLiteral("IF"), block);
+    }
+    RecordingPrompter prompter;
+    TFormDecisionSetup dialog;
+    FakeChart chart;
+};
+
 template <typename T>
 T* child(QObject& parent, const char* name)
 {
@@ -82,11 +95,8 @@ private Q_SLOTS:
 
     void editsRerunAndTestRunShowsTheParsedAnswer()
     {
-        RecordingPrompter prompter;
-        TFormDecisionSetup dialog(Region::Taiwan, prompter);
-        FakeChart chart(dialog);
-        dialog.show();
-        dialog.Open(futures(), QStringLiteral("IF"), edited());
+        OpenDialog open(edited());
+        auto& [prompter, dialog, chart] = open;
         QCOMPARE(chart.runs.size(), 1);
         QCOMPARE(chart.runs.last(), edited());
         QCOMPARE(child<QLabel>(dialog, "LabelShowUserProfit")->text(),
@@ -117,12 +127,8 @@ private Q_SLOTS:
 
     void optimizationRanksRestoresAndTheBestButtonChooses()
     {
-        RecordingPrompter prompter;
-        TFormDecisionSetup dialog(Region::Taiwan, prompter);
-        dialog.setRunPacing(0);
-        FakeChart chart(dialog);
-        dialog.show();
-        dialog.Open(futures(), QStringLiteral("IF"), edited());
+        OpenDialog open(edited());
+        auto& [prompter, dialog, chart] = open;
         QSignalSpy saved(&dialog, &TFormDecisionSetup::saveRequested);
 
         child<QPushButton>(dialog, "ButtonOptimization")->click();
@@ -157,12 +163,8 @@ private Q_SLOTS:
 
     void aHiddenDialogsRunIsAbandonedWithTheBlockIntact()
     {
-        RecordingPrompter prompter;
-        TFormDecisionSetup dialog(Region::Taiwan, prompter);
-        dialog.setRunPacing(0);
-        FakeChart chart(dialog);
-        dialog.show();
-        dialog.Open(futures(), QStringLiteral("IF"), edited());
+        OpenDialog open(edited());
+        auto& [prompter, dialog, chart] = open;
         chart.hold = true;
         child<QPushButton>(dialog, "ButtonOptimization")->click();
         QTRY_COMPARE(chart.tableRuns, 1);
@@ -177,12 +179,9 @@ private Q_SLOTS:
 
     void historyRequestsThatCannotGoOutAreReported()
     {
-        RecordingPrompter prompter;
-        TFormDecisionSetup dialog(Region::Taiwan, prompter);
-        FakeChart chart(dialog);
+        OpenDialog open(edited());
+        auto& [prompter, dialog, chart] = open;
         QSignalSpy notices(&dialog, &TFormDecisionSetup::notice);
-        dialog.show();
-        dialog.Open(futures(), QStringLiteral("IF"), edited());
         auto* start = child<QPushButton>(dialog, "ButtonHisSearch");
 
         // No service named yet.
