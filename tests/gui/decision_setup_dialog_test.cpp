@@ -156,9 +156,15 @@ private Q_SLOTS:
         QVERIFY(chart.runs.last().swingOn);
         QCOMPARE(chart.runs.last().swingFactor, 0.9);
 
-        // Sorting by a header reorders by that column.
+        // Sorting by a header reorders by that column; the header under the
+        // mouse is highlighted.
         Q_EMIT grid->horizontalHeader()->sectionClicked(13);
         QCOMPARE(dialog.todayRun().table().sortColumn(), 13);
+        QHeaderView* header = grid->horizontalHeader();
+        QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(5) + 3, 3));
+        QTRY_COMPARE(grid->model()->headerData(5, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
+                     QColor(Qt::yellow));
+        QCOMPARE(header->viewport()->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void aHiddenDialogsRunIsAbandonedWithTheBlockIntact()

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +110,8 @@ void TFormDecisionSetup::buildControls()
     todayGrid_->setToolTip(scripted("\r\n點擊標題欄→ 擺蕩獲利排名\r\n\r\n雙擊獲利值→ 從獲利表選取策略+擺蕩\r\n").trimmed());
     todayGrid_->horizontalHeader()->setSectionsClickable(true);
     todayGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    todayGrid_->horizontalHeader()->setMouseTracking(true);
+    todayGrid_->horizontalHeader()->viewport()->installEventFilter(this);
     connect(todayGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (!todayModel_->filled() || column < RankingRow::kFirstColumn)
             return;
@@ -780,6 +783,22 @@ void TFormDecisionSetup::endHistory()
 void TFormDecisionSetup::popup(const QString& text)
 {
     Q_EMIT notice(text);
+}
+
+bool TFormDecisionSetup::eventFilter(QObject* watched, QEvent* event)
+{
+    QHeaderView* header = todayGrid_->horizontalHeader();
+    if (watched == header->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            const int column = header->logicalIndexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            const bool sortable = column >= RankingRow::kFirstColumn;
+            todayModel_->setHoveredColumn(sortable ? column : -1);
+            header->viewport()->setCursor(sortable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        } else if (event->type() == QEvent::Leave) {
+            todayModel_->setHoveredColumn(-1);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormDecisionSetup::closeEvent(QCloseEvent* event)

@@ -80,6 +80,9 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Today's header: the sortable cell under the mouse is highlighted and
+    // the cursor becomes a hand.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

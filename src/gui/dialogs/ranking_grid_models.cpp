@@ -88,9 +88,22 @@ QVariant TodayRankingModel::headerData(int section, Qt::Orientation orientation,
                      : todayColumnCaption(section);
     if (role == Qt::ForegroundRole && share)
         return QBrush(Qt::blue);
-    if (role == Qt::BackgroundRole && filled() && section == table_->sortColumn())
+    if (role == Qt::BackgroundRole && section >= RankingRow::kFirstColumn
+        && (section == hovered_ || (filled() && section == table_->sortColumn())))
         return QBrush(Qt::yellow);
     return {};
+}
+
+void TodayRankingModel::setHoveredColumn(int column)
+{
+    if (column == hovered_)
+        return;
+    const int before = hovered_;
+    hovered_ = column;
+    for (int section : {before, column}) {
+        if (section >= 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+    }
 }
 
 void HistoryRankingModel::setDecimals(int decimals)

@@ -20,6 +20,8 @@ public:
     // Shows the table; with shares, headers 3..12 carry each column's share.
     void show(const RankingTable* table, bool filled);
     bool filled() const { return filled_ && table_; }
+    // The header cell under the mouse, drawn highlighted; -1 for none.
+    void setHoveredColumn(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,6 +31,7 @@ public:
 private:
     const RankingTable* table_ = nullptr;
     bool filled_ = false;
+    int hovered_ = -1;
 };
 
 // History (StringGridHisProfitInfo): rank, strategy, the total and one
