@@ -147,6 +147,13 @@ TEST(RankingTable, WithoutTotalsTheEditedColumnDecides)
     RankingTable empty;
     empty.reset(10);
     EXPECT_FALSE(empty.best().strategy);
+    // Only losses and strategies that never traded: the least loss is the best.
+    RankingTable losses;
+    losses.reset(48);
+    losses.store(49, 2, {-3, 2});
+    losses.store(50, 2, {-1, 2});
+    losses.finish();
+    EXPECT_EQ(losses.best().strategy, 50);
 }
 
 } // namespace

@@ -72,10 +72,15 @@ RankingBest RankingTable::best() const
         return best;
     const bool anyTotal = std::any_of(rows_.begin(), rows_.end(), [](const RankingRow& r) { return r.total != 0; });
     const int bestColumn = anyTotal ? RankingRow::kTotalColumn : RankingRow::kFirstColumn;
-    const auto top = std::max_element(rows_.begin(), rows_.end(), [bestColumn](const RankingRow& a, const RankingRow& b) {
-        return a.profitOf(bestColumn) < b.profitOf(bestColumn);
-    });
-    if (top->profitOf(bestColumn) != 0)
+    // The largest result; a strategy that never traded (a result of 0) is
+    // no best, even when every other one lost.
+    const RankingRow* top = nullptr;
+    for (const RankingRow& row : rows_) {
+        const double profit = row.profitOf(bestColumn);
+        if (profit != 0 && (!top || profit > top->profitOf(bestColumn)))
+            top = &row;
+    }
+    if (top)
         best.strategy = top->strategy;
     best.share = shareOf(sortColumn_);
     QList<RankingBestCell> cells;
