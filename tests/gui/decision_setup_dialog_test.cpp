@@ -123,6 +123,15 @@ private Q_SLOTS:
         child<QPushButton>(dialog, "ButtonRestore")->click();
         QCOMPARE(dialog.block(), edited());
         QCOMPARE(chart.runs.last(), edited());
+
+        // Zooming out leaves the grids; zooming in brings the controls back.
+        auto* swing = child<QCheckBox>(dialog, "CheckBoxSwingHiLowRatio");
+        const int tall = dialog.height();
+        child<QPushButton>(dialog, "ButtonZoomOut")->click();
+        QVERIFY(!swing->isVisible());
+        QVERIFY(dialog.height() < tall);
+        child<QPushButton>(dialog, "ButtonZoomIn")->click();
+        QVERIFY(swing->isVisible());
     }
 
     void optimizationRanksRestoresAndTheBestButtonChooses()

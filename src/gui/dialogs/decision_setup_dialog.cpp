@@ -139,8 +139,10 @@ void TFormDecisionSetup::buildControls()
     progress_->setObjectName(QStringLiteral("ProgressBar"));
     layout->addWidget(progress_);
 
-    auto* groups = new QHBoxLayout;
-    layout->addLayout(groups);
+    lowerGroups_ = new QWidget(this);
+    auto* groups = new QHBoxLayout(lowerGroups_);
+    groups->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lowerGroups_);
 
     // User define: the block's controls.
     auto* define = new QGroupBox(scripted("使用者定義條件 User define"), this);
@@ -298,9 +300,29 @@ void TFormDecisionSetup::buildControls()
     save_ = button(this, "ButtonSave", "儲存設定 Save");
     QPushButton* restore = button(this, "ButtonRestore", "還原 Restore");
     QPushButton* leave = button(this, "ButtonReturn", "離開 Return");
+    // The zoom buttons shrink the window to the grids and back.
+    QPushButton* zoomOut = button(this, "ButtonZoomOut", "－");
+    zoomOut->setToolTip(scripted("視窗縮小"));
+    QPushButton* zoomIn = button(this, "ButtonZoomIn", "＋");
+    zoomIn->setToolTip(scripted("視窗放大"));
+    connect(zoomOut, &QPushButton::clicked, this, [this] {
+        if (lowerGroups_->isHidden())
+            return;
+        const int lower = lowerGroups_->height();
+        lowerGroups_->hide();
+        resize(width(), height() - lower);
+    });
+    connect(zoomIn, &QPushButton::clicked, this, [this] {
+        if (!lowerGroups_->isHidden())
+            return;
+        lowerGroups_->show();
+        resize(width(), height() + lowerGroups_->sizeHint().height());
+    });
     buttons->addWidget(save_);
     buttons->addWidget(restore);
     buttons->addStretch();
+    buttons->addWidget(zoomOut);
+    buttons->addWidget(zoomIn);
     buttons->addWidget(leave);
     layout->addLayout(buttons);
 
@@ -810,7 +832,6 @@ void TFormDecisionSetup::closeEvent(QCloseEvent* event)
     }
     link_.close();
     QDialog::closeEvent(event);
-    Q_EMIT closedByUser();
 }
 
 } // namespace qdx

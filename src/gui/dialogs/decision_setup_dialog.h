@@ -76,7 +76,6 @@ Q_SIGNALS:
     void saveRequested(const qdx::DECITION_SETUP& block);
     // A pop-up text for the message window.
     void notice(const QString& text);
-    void closedByUser();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +160,7 @@ private:
     QDateEdit* startDate_ = nullptr;
     QDateEdit* endDate_ = nullptr;
     QList<QPushButton*> bestButtons_;
+    QWidget* lowerGroups_ = nullptr;   // hidden by the zoom-out button
 };
 
 } // namespace qdx
