@@ -96,6 +96,7 @@ TEST_F(RankingServiceTest, RequestsAreReadWithinBounds)
 struct Seen {
     QList<QByteArray> texts;
     std::optional<RankingLinkError> error;
+    int dropped = 0;
 };
 
 Seen requestUnder(RankingFault fault, MarketSimulator& market, const InstrumentUniverse& universe)
@@ -117,6 +118,7 @@ Seen requestUnder(RankingFault fault, MarketSimulator& market, const InstrumentU
     QSignalSpy closed(&link, &RankingLink::closed);
     EXPECT_TRUE(link.start({QStringLiteral("127.0.0.1"), service.port()}, kWeekRequest));
     EXPECT_TRUE(closed.wait(5000));
+    seen.dropped = link.droppedFrames();
     return seen;
 }
 
@@ -143,6 +145,7 @@ TEST_F(RankingServiceTest, FaultModesReachTheLinkAsTheirFailures)
         const Seen seen = requestUnder(c.fault, market_, universe_);
         EXPECT_EQ(seen.texts.size(), c.texts);
         EXPECT_EQ(seen.error, c.error);
+        EXPECT_EQ(seen.dropped, c.fault == RankingFault::BadCrc ? 1 : 0);
         if (c.fault == RankingFault::BadCrc)
             EXPECT_TRUE(seen.texts.first().startsWith("D20261208;"));
         if (c.fault == RankingFault::Error)

@@ -37,6 +37,7 @@ public:
 
     int droppedFrames() const { return dropped_; }   // bad CRC or stream
     bool midFrame() const { return state_ != State::Start; }
+    LinkScrambleKey key() const { return key_; }
 
 private:
     enum class State { Start, Second, LengthLow, LengthHigh, Body };

@@ -73,7 +73,7 @@ bool RankingLink::start(const RankingServiceAddress& address, QByteArrayView req
     close();
     if (!enqueue(requestText))
         return false;
-    parser_.reset();
+    parser_ = RankFrameParser(parser_.key());
     keepAlives_ = 0;
     open_ = true;
     connectTimer_.start();

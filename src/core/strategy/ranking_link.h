@@ -41,6 +41,8 @@ public:
 
     int queuedBytes() const { return int(queue_.size()); }
     int keepAlivesSent() const { return keepAlives_; }
+    // Frames dropped for a bad CRC or stream since the last start.
+    int droppedFrames() const { return parser_.droppedFrames(); }
 
 Q_SIGNALS:
     void connected();

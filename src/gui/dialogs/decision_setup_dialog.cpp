@@ -793,6 +793,10 @@ void TFormDecisionSetup::onHistoryText(const QByteArray& text)
 
 void TFormDecisionSetup::endHistory()
 {
+    // One line per reply, so a log shows what the service sent and what was dropped.
+    qInfo("history ranking %s: %d days, %d strategies, %d records ignored, %d frames dropped",
+          stock_.rawCodeBytes().toByteArray().constData(), int(history_.days().size()), int(history_.rows().size()),
+          history_.recordsIgnored(), link_.droppedFrames());
     progress_->setValue(progress_->maximum());
     historyModel_->show(&history_);
     historyGrid_->resizeColumnsToContents();
