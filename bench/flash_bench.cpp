@@ -2,6 +2,7 @@
 // and a full redraw at 1920 x 1080 at density 1 (100 transactions per pixel
 // column: all 100,000 in the window when the chart has the full width),
 // against the bare image fill of the chart benchmarks (BM_ImageFill1920x1080).
+#include "flash_rows.h"
 #include "offscreen_app.h"
 #include "core/flash/flash_chart_model.h"
 #include "core/flash/hf_simulation.h"
@@ -20,54 +21,15 @@ namespace {
 
 constexpr int kTransactions = 100'000;
 
-STOCK_NAME benchStock()
-{
-    STOCK_NAME stock;
-    stock.setCode("600000");
-    stock.setRawCode("600000");
-    stock.kind = 4;
-    stock.decimals = 2;
-    stock.priceScale = 100;
-    return stock;
-}
-
-// A day of one transaction a second: a wandering price in whole ticks, so
-// scores build up and positions open, close and reverse.
-std::vector<TRANSACTION_ROW> benchRows()
-{
-    std::vector<TRANSACTION_ROW> rows(kTransactions);
-    double price = 100;
-    for (int i = 0; i < kTransactions; ++i) {
-        TRANSACTION_ROW& row = rows[std::size_t(i)];
-        row.time = 1704186000u + uint32_t(i);
-        const int step = int(std::lround(std::sin(i * 0.013) * 2 + std::sin(i * 0.31)));
-        price = std::max(1.0, price + step * 0.01);
-        row.price = std::round(price * 100) / 100;
-        row.bid = row.price - 0.01;
-        row.ask = row.price + 0.01;
-        row.volume = 1 + (i * 7919) % 50;
-    }
-    return rows;
-}
-
-DECITION_SETUP benchSetup()
-{
-    DECITION_SETUP setup;
-    setup.strategyNo = 5;
-    setup.swingOn = true;
-    setup.stopLoss.enabled = setup.stopProfit.enabled = true;
-    setup.stopLoss.reverse = true;
-    setup.stopProfit.reseed = true;
-    setup.stopLoss.setAmountText("0.05");
-    setup.stopProfit.setAmountText("0.08");
-    return setup;
-}
+using bench::benchRows;
+using bench::benchSetup;
+using bench::benchStock;
 
 void BM_FlashSimulation100k(benchmark::State& state)
 {
     TransactionStore store;
     store.setInstrument(benchStock());
-    const std::vector<TRANSACTION_ROW> rows = benchRows();
+    const std::vector<TRANSACTION_ROW> rows = benchRows(kTransactions);
     store.appendForTest(rows, 100, 2, 15 * 3600);
     HfSimulator simulator(benchSetup(), HfInstrument::of(benchStock(), QString()), 0);
     for (auto _ : state) {
@@ -86,7 +48,7 @@ void BM_FlashChartRedraw100k(benchmark::State& state)
     chart.setMode(int(state.range(0)));
     chart.reset(benchStock(), QString());
     chart.setStrategy(benchSetup());
-    chart.store().appendForTest(benchRows(), 100, 2, 0);
+    chart.store().appendForTest(benchRows(kTransactions), 100, 2, 0);
     chart.reload();
     chart.setDensity(1);
     FlashChartRenderer renderer(chart);

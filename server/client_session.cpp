@@ -87,6 +87,7 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
       transactions_(*environment.market, *environment.universe),
       rowQuotes_(*environment.market, *environment.universe, options_.seed)
 {
+    content_.rankingPort = environment.rankingPort;
     socket_->setParent(this);
     socket_->setReadBufferSize(kReadChunk);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);

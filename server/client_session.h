@@ -38,6 +38,7 @@ struct SessionEnvironment {
     MarketSimulator* market = nullptr;
     const SimulatedClock* clock = nullptr;
     quint16 httpPort = 0;          // where the web pages of the key table are served
+    quint16 rankingPort = 0;       // the ranking service the key table names
     bool corruptPending = false;   // the next compressed reply after a login is corrupted
 };
 

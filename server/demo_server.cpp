@@ -48,7 +48,8 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
       market_(options.seed, options.taiwan),
       lists_(universe_, options.emptyLists, announcedVersion(), tradingDay(options, clock_)),
       stockTable_(stockTableReplies(universe_, options.stockTable)),
-      web_(options.taiwan, log)
+      web_(options.taiwan, log),
+      ranking_(market_, universe_, clock_, log, options.rankingFault)
 {
     environment_.options = &options_;
     environment_.universe = &universe_;
@@ -79,6 +80,12 @@ bool DemoServer::listen(QString& error)
         return false;
     }
     environment_.httpPort = web_.port();
+    if (!ranking_.listen(options_.rankingPort, error)) {
+        server_.close();
+        error = QStringLiteral("ranking service: ") + error;
+        return false;
+    }
+    environment_.rankingPort = ranking_.port();
     return true;
 }
 

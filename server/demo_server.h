@@ -7,6 +7,7 @@
 #include "client_session.h"
 #include "instrument_universe.h"
 #include "market_simulator.h"
+#include "ranking_service.h"
 #include "request_log.h"
 #include "server_lists.h"
 #include "server_options.h"
@@ -30,6 +31,7 @@ public:
     bool listen(QString& error);
     quint16 port() const { return server_.serverPort(); }
     quint16 httpPort() const { return web_.port(); }
+    quint16 rankingPort() const { return ranking_.port(); }
 
 private:
     void onNewConnection();
@@ -49,6 +51,7 @@ private:
     SessionEnvironment environment_;
     QTcpServer server_;
     WebPages web_;
+    RankingService ranking_;
     int nextSessionId_ = 1;
     int openSessions_ = 0;
     std::set<int> exitWhenClosed_;

@@ -70,6 +70,8 @@ QByteArray keyTablePayload(const ContentContext& context)
     field("SOUNDDATA", url(context, "/sound"));   // the terminal adds the query
     for (qsizetype i = 0; i < context.domains.size() && i < 2; ++i)
         field("CONNECTURL_" + QByteArray::number(i + 1), context.domains[i].toLatin1());
+    if (context.rankingPort != 0)
+        field("Background_Job_Host", "127.0.0.1:" + QByteArray::number(context.rankingPort));
     return payload;
 }
 

@@ -19,6 +19,7 @@ struct ContentContext {
     QString brandCode;             // prefix of the key table's keys, e.g. "RBS"
     QStringList domains;           // the two server domains the terminal keeps
     bool afterHours = false;
+    quint16 rankingPort = 0;       // the ranking service's port; 0: not announced
 };
 
 // The context of the terminal build this server is built with.

@@ -180,12 +180,21 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                        QStringLiteral("Tagged quote update records per second sent to each session "
                                                       "with an open quote board (0-100000)."),
                                        QStringLiteral("n"), QStringLiteral("20"));
+    const QCommandLineOption rankingPort(QStringLiteral("ranking-port"),
+                                         QStringLiteral("Port of the strategy ranking service; 0 picks a free one "
+                                                        "(the key table names it). Default: 0."),
+                                         QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption rankingFault(QStringLiteral("ranking-fault"),
+                                          QStringLiteral("Make the ranking service misbehave: none, bad-crc, garbage, "
+                                                         "oversize, split, silence, disconnect, refuse or error."),
+                                          QStringLiteral("fault"), QStringLiteral("none"));
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
     parser.addOptions({help, version, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
                        dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
-                       instruments, dayForm, dayHistory, newDay, secondMinutePeriod, quoteRate});
+                       instruments, dayForm, dayHistory, newDay, secondMinutePeriod, quoteRate, rankingPort,
+                       rankingFault});
     result.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -384,6 +393,18 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
             result.error = QStringLiteral("invalid --redirect-to port");
             return result;
         }
+    }
+    if (const auto p = portOption(parser.value(rankingPort), true))
+        options.rankingPort = *p;
+    else {
+        result.error = QStringLiteral("invalid --ranking-port");
+        return result;
+    }
+    if (const auto fault = rankingFaultNamed(parser.value(rankingFault)))
+        options.rankingFault = *fault;
+    else {
+        result.error = QStringLiteral("invalid --ranking-fault");
+        return result;
     }
     options.logFile = parser.value(log);
     options.dumpDir = parser.value(dumpDir);

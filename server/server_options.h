@@ -6,6 +6,7 @@
 #include "core/link/reply_payload.h"
 #include "stock_table_replies.h"
 #include "core/text/code_page.h"
+#include "ranking_fault.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,8 @@ struct Account {
 struct ServerOptions {
     quint16 port = kDefaultServerPort;        // 0 picks a free port
     quint16 httpPort = 0;                     // web pages; 0 picks a free port
+    quint16 rankingPort = 0;                  // the strategy ranking service; 0 picks a free port
+    RankingFault rankingFault = RankingFault::None;
     bool taiwan = false;                      // texts in Big5, else GB2312
     std::vector<Account> accounts;            // demo/demo when none are given
     PayloadCompression compression = PayloadCompression::Lzo;

@@ -178,6 +178,15 @@ TEST(ServerConfig, KeyTableLengthRulesAndRefusedAddresses)
     EXPECT_EQ(str(table.browserPopup), "<absent>");
     EXPECT_FALSE(table.notice.has_value());
     EXPECT_EQ(str(table.backgroundJobHost), "jobs.example.com");
+    // The ranking service's address may name its port; nothing else may follow the host.
+    for (const auto& [value, kept] : {std::pair{"127.0.0.1:40001", "127.0.0.1:40001"},
+                                      {"jobs.example.com:0", "<absent>"},
+                                      {"jobs.example.com:80/x", "<absent>"},
+                                      {"http://jobs.example.com", "<absent>"}}) {
+        const ServerKeyTable one = parsedAs<ServerKeyTable>("3;Background_Job_Host " + QByteArray(value) + ';',
+                                                            configFor(Region::China, TextMode::Gb));
+        EXPECT_EQ(str(one.backgroundJobHost), kept) << value;
+    }
     EXPECT_EQ(str(table.billingLogin), "https://bill.example/login");
 }
 

@@ -7,6 +7,7 @@
 // them tells the server to stop sending for their tags; an offline start
 // shows what was seen.
 #include "demo_server_client.h"
+#include "in_process_terminal.h"
 #include "terminal_profile.h"
 #include "gui/app/main_window.h"
 #include "gui/app/recording_prompter.h"
@@ -36,26 +37,6 @@ using namespace qdx;
 using namespace qdx::e2e;
 
 namespace {
-
-class NullOpener : public UrlOpener {
-public:
-    bool open(const QString&) override { return true; }
-};
-
-// The link, the session and the main window as the terminal builds them.
-struct Terminal {
-    Terminal(AppConfig& config, const StartOptions& options, Prompter& prompter, UrlOpener& opener)
-        : link(config, loadScrambleKeys(config.appKey())),
-          session(config, loadScrambleKeys(config.appKey())),
-          window((session.listenTo(link), config), options, prompter, opener, link, session)
-    {
-        window.show();
-        window.startDeferredChain();
-    }
-    DataLink link;
-    MarketSession session;
-    TFormMainAP window;
-};
 
 void pressKey(QWidget* window, Qt::Key key, const QString& text = {})
 {

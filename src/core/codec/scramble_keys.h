@@ -43,4 +43,9 @@ inline constexpr ScrambleKeys kDemoScrambleKeys{
     .legacyPasswordMask = 0x3E,
 };
 
+// The strategy ranking service's upward direction (terminal to service) has
+// its own add-then-XOR key; the service answers in the data server's
+// downward stream (LinkScrambleKey::maskDown and addend).
+inline constexpr AddXorKey kDemoRankingUpKey{.addend = 0x2D, .mask = 0xB6};
+
 } // namespace qdx

@@ -114,7 +114,7 @@ enum class ValueRule {
     Web,          // an http or https address
     LongerWeb,    // ditto, 6 characters or more
     ServiceWeb,   // ditto, 11 characters or more
-    Host,         // a host name or dotted IPv4 address
+    Host,         // a host name or dotted IPv4 address, optionally ":port"
     Domain,       // a host name on the operator's domains, the start-up rule
     Notice,
     Protector,
@@ -175,7 +175,7 @@ std::optional<QString> checkedAddress(const KeyRule& rule, const QString& value)
     case ValueRule::Host:
         if (value.isEmpty())
             return std::nullopt;
-        if (!isServerHost(value)) {
+        if (!hostAndPort(value, 1)) {
             logRefused(rule.key, value, "not a host name");
             return std::nullopt;
         }

@@ -78,7 +78,7 @@ struct ServerKeyTable {
     std::optional<QString> chatUrl;           // %s_CHAT_URL
     std::optional<QString> soundData;         // SOUNDDATA
     std::optional<QString> ttsSoundData;      // TTSSOUNDDATA
-    std::optional<QString> backgroundJobHost; // Background_Job_Host: a host name
+    std::optional<QString> backgroundJobHost; // Background_Job_Host: a host name, optionally ":port"
 };
 
 struct IndustryClass {

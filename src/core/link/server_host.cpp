@@ -1,5 +1,7 @@
 #include "core/link/server_host.h"
 
+#include <algorithm>
+
 namespace qdx {
 
 namespace {
@@ -57,6 +59,27 @@ bool isServerHost(QStringView text)
     }
     // "1.2.3" or "300.1.1.1" would be read as an address by a resolver.
     return !allNumeric || isDottedIpv4(text);
+}
+
+std::optional<HostAndPort> hostAndPort(QStringView text, quint16 defaultPort)
+{
+    HostAndPort result;
+    result.port = defaultPort;
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    const QStringView host = colon < 0 ? text : text.first(colon);
+    if (colon >= 0) {
+        const QStringView port = text.sliced(colon + 1);
+        if (port.isEmpty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), isAsciiDigit))
+            return std::nullopt;
+        const uint value = port.toUInt();
+        if (value == 0 || value > 0xFFFF)
+            return std::nullopt;
+        result.port = static_cast<quint16>(value);
+    }
+    if (!isServerHost(host))
+        return std::nullopt;
+    result.host = host.toString();
+    return result;
 }
 
 } // namespace qdx

@@ -860,7 +860,9 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
             return link && link->sendFrame(frame);
         }));
     client->setStockCount(stockCount_);
-    fillWorkspace(*client, WorkspaceSetup{config_, session_->stockTable(), clock_, 10, 20, nullptr, session_});
+    WorkspaceSetup setup{config_, session_->stockTable(), clock_, 10, 20, nullptr, session_};
+    setup.account = [this] { return account(); };
+    fillWorkspace(*client, setup);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {
         popup_->addLine(text);

@@ -140,6 +140,11 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     flash->renderer().setColourByPosition(config.futuresSpot());
     flash->setStrategyStore(config.appKey(), client.tag());
     QObject::connect(flash, &FlashChartPage::tradeCue, &client, &TFormClient::notice);
+    QObject::connect(flash, &FlashChartPage::notice, &client, &TFormClient::notice);
+    flash->setRankingServiceAccess(RankingServiceAccess{
+        setup.account, [session = setup.session]() -> std::optional<QString> {
+            return session ? session->keyTable().backgroundJobHost : std::nullopt;
+        }});
     client.showFlashChart(flash);
 
     auto* small = new TickChartPage(true, region, table, requests, client.tag(), setup.clock);

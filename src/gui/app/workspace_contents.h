@@ -8,6 +8,9 @@
 #include "core/config/app_config.h"
 #include "core/config/clock.h"
 
+#include <QString>
+#include <functional>
+
 namespace qdx {
 
 class SoundSink;
@@ -25,6 +28,8 @@ struct WorkspaceSetup {
     // Where the stock name list finds its sources; without one the list
     // only takes lists handed to it.
     MarketSession* session = nullptr;
+    // The login's account name, for the strategy dialog's history ranking.
+    std::function<QString()> account;
 };
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup);

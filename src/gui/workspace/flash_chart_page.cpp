@@ -1,9 +1,13 @@
 #include "gui/workspace/flash_chart_page.h"
 
+#include "core/text/script_convert.h"
+#include "core/text/text_mode.h"
 #include "core/workspace/request_sink.h"
+#include "gui/app/prompter.h"
 #include "gui/charts/chart_fonts.h"
 #include "gui/charts/chart_view.h"
 
+#include <QAction>
 #include <QVBoxLayout>
 
 namespace qdx {
@@ -28,6 +32,12 @@ FlashChartPage::FlashChartPage(Region region, RequestSink& requests, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    // The strategy dialog opens from the chart's context menu.
+    auto* wizard = new QAction(textFor("程式交易精靈，高頻交易", "程式交易精灵，高频交易"), view_);
+    wizard->setObjectName(QStringLiteral("ActionDecisionSetup"));
+    connect(wizard, &QAction::triggered, this, &FlashChartPage::openDecisionSetup);
+    view_->addAction(wizard);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
     chart_.setOlderRequest([this](int index, int count) {
         if (hasStock_)
             requests_.requestText(PageRequestKind::Transactions, transactionRequest(stock_, index, count));
@@ -46,6 +56,9 @@ void FlashChartPage::receive(WindowMessage, std::optional<RoutingTag>, const QBy
 
 void FlashChartPage::setCurrentStock(const STOCK_NAME& stock)
 {
+    // The dialog edits one instrument's block: a new instrument closes it.
+    if (decisionSetup_ && decisionSetup_->isVisible() && !(stock == stock_))
+        decisionSetup_->close();
     stock_ = stock;
     hasStock_ = !stock.rawCodeBytes().isEmpty();
     if (hasStock_ && windowTag_ >= 0)
@@ -68,6 +81,39 @@ void FlashChartPage::setStrategyStore(const QString& appKey, int windowTag)
 {
     appKey_ = appKey;
     windowTag_ = windowTag;
+}
+
+void FlashChartPage::setRankingServiceAccess(RankingServiceAccess access)
+{
+    rankingAccess_ = std::move(access);
+    if (decisionSetup_)
+        decisionSetup_->setServiceAccess(rankingAccess_);
+}
+
+void FlashChartPage::openDecisionSetup()
+{
+    if (!hasStock_)
+        return;
+    if (!decisionSetup_) {
+        static QtPrompter desktopPrompter;
+        decisionSetup_ = new TFormDecisionSetup(region_, prompter_ ? *prompter_ : desktopPrompter, this);
+        decisionSetup_->setServiceAccess(rankingAccess_);
+        connect(decisionSetup_, &TFormDecisionSetup::runStrategy, this,
+                [this](const DECITION_SETUP& block, bool tableRun) {
+                    chart_.setStrategy(block);
+                    const QString answer = chart_.rerun();
+                    view_->update();
+                    decisionSetup_->TakeRankingAnswer(answer, tableRun);
+                });
+        connect(decisionSetup_, &TFormDecisionSetup::saveRequested, this, [this](const DECITION_SETUP& block) {
+            if (hasStock_ && windowTag_ >= 0 && !storeDecisionSetup(appKey_, windowTag_, stock_, block))
+                Q_EMIT notice(textFor("策略設定無法儲存", "策略设定无法储存"));
+        });
+        connect(decisionSetup_, &TFormDecisionSetup::notice, this, &FlashChartPage::notice);
+    }
+    decisionSetup_->show();
+    decisionSetup_->Open(stock_, stock_.displayName(region_), chart_.simulator().setup());
+    decisionSetup_->raise();
 }
 
 void FlashChartPage::render(QImage& image)

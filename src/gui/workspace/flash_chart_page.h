@@ -8,6 +8,7 @@
 #include "core/flash/flash_chart_model.h"
 #include "core/config/region.h"
 #include "gui/charts/flash_chart_renderer.h"
+#include "gui/dialogs/decision_setup_dialog.h"
 #include "gui/workspace/workspace_page.h"
 
 #include <QWidget>
@@ -15,6 +16,7 @@
 namespace qdx {
 
 class ChartView;
+class Prompter;
 class RequestSink;
 
 class FlashChartPage final : public QWidget, public WorkspacePage, private ChartRenderer {
@@ -31,6 +33,14 @@ public:
     // from there (the creation values when none is stored).
     void setStrategyStore(const QString& appKey, int windowTag);
 
+    // The strategy dialog for the instrument on show, created on first use;
+    // the chart runs the simulation it asks for and stores what it saves.
+    // Its history ranking goes to the service the access names.
+    void openDecisionSetup();
+    TFormDecisionSetup* decisionSetup() const { return decisionSetup_; }
+    void setRankingServiceAccess(RankingServiceAccess access);
+    void setPrompter(Prompter& prompter) { prompter_ = &prompter; }
+
     C_TRANSACTION_LIST& chart() { return chart_; }
     ChartView& view() { return *view_; }
     FlashChartRenderer& renderer() { return renderer_; }
@@ -40,6 +50,8 @@ Q_SIGNALS:
     void painted(int transactions);
     // A live transaction raised an order cue ("自動下單，...").
     void tradeCue(const QString& text);
+    // A pop-up text of the strategy dialog.
+    void notice(const QString& text);
 
 private:
     void render(QImage& image) override;
@@ -54,6 +66,9 @@ private:
     int lastLogged_ = -1;
     QString appKey_;
     int windowTag_ = -1;
+    Prompter* prompter_ = nullptr;
+    RankingServiceAccess rankingAccess_;
+    TFormDecisionSetup* decisionSetup_ = nullptr;
 };
 
 } // namespace qdx
