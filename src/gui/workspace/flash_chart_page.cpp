@@ -4,6 +4,7 @@
 #include "core/text/text_mode.h"
 #include "core/workspace/request_sink.h"
 #include "gui/app/prompter.h"
+#include "gui/app/screen_fit.h"
 #include "gui/charts/chart_fonts.h"
 #include "gui/charts/chart_view.h"
 
@@ -94,7 +95,8 @@ void FlashChartPage::openDecisionSetup()
 {
     if (!hasStock_)
         return;
-    if (!decisionSetup_) {
+    const bool first = !decisionSetup_;
+    if (first) {
         static QtPrompter desktopPrompter;
         decisionSetup_ = new TFormDecisionSetup(region_, prompter_ ? *prompter_ : desktopPrompter, this);
         decisionSetup_->setServiceAccess(rankingAccess_);
@@ -111,6 +113,8 @@ void FlashChartPage::openDecisionSetup()
         });
         connect(decisionSetup_, &TFormDecisionSetup::notice, this, &FlashChartPage::notice);
     }
+    if (first)
+        fitOnScreen(*decisionSetup_);
     decisionSetup_->show();
     decisionSetup_->Open(stock_, stock_.displayName(region_), chart_.simulator().setup());
     decisionSetup_->raise();
