@@ -17,6 +17,7 @@
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/quote_board_page.h"
 #include "instrument_universe.h"
+#include "loop_probe.h"
 #include "market_simulator.h"
 #include "quote_feed.h"
 
@@ -24,8 +25,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,15 +35,6 @@ using namespace qdx;
 namespace {
 
 constexpr int kDeliveryMs = 10;
-constexpr int kProbeMs = 10;
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 SimSeconds tradingMorning()
 {
@@ -95,18 +85,7 @@ int main(int argc, char** argv)
         messages.push_back(joined);
     }
 
-    std::vector<qint64> lateness;
-    QElapsedTimer probeClock;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(kProbeMs);
-    qint64 expected = 0;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = probeClock.elapsed();
-        lateness.push_back(std::max<qint64>(0, now - expected));
-        expected = now + kProbeMs;
-    });
-
+    bench::LatencyProbe probe;
     std::size_t next = 0;
     QEventLoop loop;
     QTimer delivery;
@@ -122,27 +101,23 @@ int main(int argc, char** argv)
     const int paintsBefore = page->view().paints();
     int ticks = 0;
     QObject::connect(&page->refreshTimer(), &QTimer::timeout, [&] { ++ticks; });
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    probeClock.start();
-    expected = kProbeMs;
     probe.start();
     delivery.start();
     loop.exec();
     const double wallSeconds = double(wall.elapsed()) / 1000.0;
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = bench::cpuSeconds() - cpuBefore;
     const int paints = page->view().paints() - paintsBefore;
     const int visibleAtEnd = page->board().visibleRows();
 
-    std::sort(lateness.begin(), lateness.end());
-    const qint64 worst = lateness.empty() ? 0 : lateness.back();
-    const qint64 p99 = lateness.empty() ? 0 : lateness[lateness.size() * 99 / 100];
     std::printf("board: %d visible rows x %d columns, %d rows\n", visibleAtEnd, kQuoteColumnCount, int(rows.size()));
     std::printf("stream: %d records/s for %.1f s, %zu messages delivered\n", rate, wallSeconds, next);
     std::printf("paints: %d over %d ticks (%.2f per tick)\n", paints, ticks, ticks ? double(paints) / ticks : 0.0);
-    std::printf("latency: worst %lld ms, 99th percentile %lld ms over %zu probes\n", static_cast<long long>(worst),
-                static_cast<long long>(p99), lateness.size());
+    std::printf("latency: worst %lld ms, 99th percentile %lld ms over %zu probes\n",
+                static_cast<long long>(probe.percentile(100)), static_cast<long long>(probe.percentile(99)),
+                probe.probes());
     std::printf("cpu: %.1f %% of a core\n", 100.0 * cpu / wallSeconds);
     return 0;
 }

@@ -14,17 +14,14 @@
 // data, and paints each at once: the time from the switch to the painted
 // page, median and worst per page.
 // Usage: qdx_workspace_stream_driver [SECONDS] [RATE]
-#include "gui/app/main_window.h"
+#include "in_process_terminal.h"
+#include "loop_probe.h"
 #include "gui/app/recording_prompter.h"
-#include "gui/app/url_opener.h"
 #include "gui/workspace/client_window.h"
 #include "core/config/command_line.h"
 #include "core/config/work_directory.h"
-#include "core/link/data_link.h"
 #include "core/link/reply_route.h"
-#include "core/session/market_session.h"
 #include "core/settings/c_register.h"
-#include "core/settings/scramble_settings.h"
 #include "core/text/text_mode.h"
 
 #include <QApplication>
@@ -38,8 +35,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -49,16 +44,7 @@ using namespace qdx;
 
 namespace {
 
-constexpr int kProbeMs = 10;
 constexpr int kWaitMs = 30000;
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // A "VmRSS:"-style line of /proc/self/status, in MiB.
 double statusMiB(const QByteArray& field)
@@ -85,26 +71,6 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs)
     }
     return true;
 }
-
-class NullOpener : public UrlOpener {
-public:
-    bool open(const QString&) override { return true; }
-};
-
-struct Terminal {
-    Terminal(AppConfig& config, const StartOptions& options, Prompter& prompter, UrlOpener& opener)
-        : link(config, loadScrambleKeys(config.appKey())),
-          session(config, loadScrambleKeys(config.appKey())),
-          window((session.listenTo(link), config), options, prompter, opener, link, session)
-    {
-        window.resize(1920, 1080);
-        window.show();
-        window.startDeferredChain();
-    }
-    DataLink link;
-    MarketSession session;
-    TFormMainAP window;
-};
 
 template <typename T>
 T percentile(std::vector<T> values, int percent)
@@ -159,9 +125,10 @@ int main(int argc, char** argv)
     options.account = QStringLiteral("demo");
     options.password = QStringLiteral("demo");
     RecordingPrompter prompter;
-    NullOpener opener;
-    Terminal terminal(config, options, prompter, opener);
+    e2e::NullOpener opener;
+    e2e::Terminal terminal(config, options, prompter, opener);
     TFormMainAP& window = terminal.window;
+    window.resize(1920, 1080);
 
     // The first window opens on the quote board and jumps to the day page
     // at the first update; it is put back on the board for the stream.
@@ -202,17 +169,7 @@ int main(int argc, char** argv)
         }))
         return fail("a window received no data");
 
-    std::vector<qint64> lateness;
-    QElapsedTimer probeClock;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(kProbeMs);
-    qint64 expected = 0;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = probeClock.elapsed();
-        lateness.push_back(std::max<qint64>(0, now - expected));
-        expected = now + kProbeMs;
-    });
+    bench::LatencyProbe probe;
     qint64 quoteRecords = 0;
     QObject::connect(&terminal.link, &DataLink::workspaceData, [&](WindowMessage, int routingTag, const QByteArray& payload) {
         if (routingTag == int(RoutingTag::QuoteUpdates))
@@ -221,24 +178,22 @@ int main(int argc, char** argv)
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     const int messagesBefore = delivered();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    probeClock.start();
-    expected = kProbeMs;
     probe.start();
     loop.exec();
     probe.stop();
     const double wallSeconds = double(wall.elapsed()) / 1000.0;
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = bench::cpuSeconds() - cpuBefore;
     const int messages = delivered() - messagesBefore;
 
     std::printf("stream: %d quote records/s, %d windows, %.1f s\n", rate, int(windows.size()), wallSeconds);
     std::printf("messages: %d delivered to the windows (%.0f/s), %lld quote update records (%.0f/s)\n", messages,
                 messages / wallSeconds, static_cast<long long>(quoteRecords), double(quoteRecords) / wallSeconds);
     std::printf("latency: worst %lld ms, 99th percentile %lld ms over %zu probes\n",
-                static_cast<long long>(percentile(lateness, 100)), static_cast<long long>(percentile(lateness, 99)),
-                lateness.size());
+                static_cast<long long>(probe.percentile(100)), static_cast<long long>(probe.percentile(99)),
+                probe.probes());
     std::printf("cpu: %.1f %% of a core\n", 100.0 * cpu / wallSeconds);
     std::printf("memory: resident %.0f MiB, peak %.0f MiB\n", statusMiB("VmRSS:"), statusMiB("VmHWM:"));
 
