@@ -12,12 +12,16 @@
 //             records among them (the server drops what a slow reader misses)
 // Afterwards it switches the pages of the day window, which now hold their
 // data, and paints each at once: the time from the switch to the painted
-// page, median and worst per page.
+// page, median and worst per page. Last, with the stream still running, the
+// tick window's strategy dialog runs its optimization (every strategy times
+// every swing setting, paced by its timer) while the probe measures again.
 // Usage: qdx_workspace_stream_driver [SECONDS] [RATE]
 #include "in_process_terminal.h"
 #include "loop_probe.h"
 #include "gui/app/recording_prompter.h"
+#include "gui/dialogs/decision_setup_dialog.h"
 #include "gui/workspace/client_window.h"
+#include "gui/workspace/flash_chart_page.h"
 #include "core/config/command_line.h"
 #include "core/config/work_directory.h"
 #include "core/link/reply_route.h"
@@ -30,6 +34,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -223,6 +228,30 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < pages.size(); ++i)
         std::printf("switch to %-17s median %6.2f ms, worst %6.2f ms\n", pages[i].second,
                     double(percentile(switchMicros[i], 50)) / 1000.0, double(percentile(switchMicros[i], 100)) / 1000.0);
+
+    // The strategy optimization over the tick window's transactions.
+    TFormClient* tick = windows.at(4);
+    FlashChartPage* flash = tick->flashChart();
+    auto* wizard = flash->findChild<QAction*>(QStringLiteral("ActionDecisionSetup"));
+    if (!wizard)
+        return fail("the flash chart offers no strategy dialog");
+    wizard->trigger();
+    TFormDecisionSetup* dialog = flash->decisionSetup();
+    if (!dialog)
+        return fail("the strategy dialog did not open");
+    bench::LatencyProbe runProbe;
+    QElapsedTimer runClock;
+    runClock.start();
+    runProbe.start();
+    dialog->findChild<QPushButton*>(QStringLiteral("ButtonOptimization"))->click();
+    if (!waitFor([dialog] { return dialog->todayRun().finished(); }, 300000))
+        return fail("the optimization did not finish");
+    runProbe.stop();
+    std::printf("optimization: %d transactions, %d rows in %.1f s; latency worst %lld ms, 99th percentile %lld ms\n",
+                flash->chart().store().size(), dialog->todayRun().table().rowCount(),
+                double(runClock.elapsed()) / 1000.0, static_cast<long long>(runProbe.percentile(100)),
+                static_cast<long long>(runProbe.percentile(99)));
+    dialog->close();
 
     window.close();
     server.kill();
