@@ -64,9 +64,12 @@ TEST_F(SettingsStoreTest, ScrambleKeysDefaultAndOverride)
     ASSERT_TRUE(key.writeText(QStringLiteral("LinkMaskDown"), QStringLiteral("0")));
     ASSERT_TRUE(key.writeText(QStringLiteral("FileAddend"), QStringLiteral(" 17 ")));
     ASSERT_TRUE(key.writeText(QStringLiteral("FileMask"), QStringLiteral("34")));
+    ASSERT_TRUE(key.writeText(QStringLiteral("RankingAddend"), QStringLiteral("5")));
+    ASSERT_TRUE(key.writeText(QStringLiteral("RankingMask"), QStringLiteral("6")));
     ScrambleKeys expected = kDemoScrambleKeys;
     expected.link = {.addend = 1, .maskUp = 255, .maskDown = 0};
     expected.file = {.addend = 17, .mask = 34};
+    expected.rankingUp = {.addend = 5, .mask = 6};
     EXPECT_EQ(loadScrambleKeys(kAppKey), expected);
 }
 

@@ -24,8 +24,14 @@ struct LinkScrambleKey {
     friend bool operator==(const LinkScrambleKey&, const LinkScrambleKey&) = default;
 };
 
+// The strategy ranking service's upward direction (terminal to service) has
+// its own add-then-XOR key; the service answers in the data server's
+// downward stream (LinkScrambleKey::maskDown and addend).
+inline constexpr AddXorKey kDemoRankingUpKey{.addend = 0x2D, .mask = 0xB6};
+
 struct ScrambleKeys {
     LinkScrambleKey link;
+    AddXorKey rankingUp = kDemoRankingUpKey;   // terminal to the ranking service
     AddXorKey domain;     // server domains and the guide page address
     AddXorKey password;   // legacy remembered account password (migration only)
     AddXorKey file;       // binary server address/port and offline cache files
@@ -42,10 +48,5 @@ inline constexpr ScrambleKeys kDemoScrambleKeys{
     .proxyPasswordMask = 0x5A,
     .legacyPasswordMask = 0x3E,
 };
-
-// The strategy ranking service's upward direction (terminal to service) has
-// its own add-then-XOR key; the service answers in the data server's
-// downward stream (LinkScrambleKey::maskDown and addend).
-inline constexpr AddXorKey kDemoRankingUpKey{.addend = 0x2D, .mask = 0xB6};
 
 } // namespace qdx

@@ -36,6 +36,8 @@ ScrambleKeys loadScrambleKeys(const QString& appKey)
     overrideByte(key, QStringLiteral("LinkMaskDown"), keys.link.maskDown);
     overrideByte(key, QStringLiteral("FileAddend"), keys.file.addend);
     overrideByte(key, QStringLiteral("FileMask"), keys.file.mask);
+    overrideByte(key, QStringLiteral("RankingAddend"), keys.rankingUp.addend);
+    overrideByte(key, QStringLiteral("RankingMask"), keys.rankingUp.mask);
     return keys;
 }
 

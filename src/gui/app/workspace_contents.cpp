@@ -2,6 +2,7 @@
 
 #include "core/quotes/quote_column_setting.h"
 #include "core/session/market_session.h"
+#include "core/settings/scramble_settings.h"
 #include "gui/charts/flash_chart_renderer.h"
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
@@ -144,7 +145,8 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     flash->setRankingServiceAccess(RankingServiceAccess{
         setup.account, [session = setup.session]() -> std::optional<QString> {
             return session ? session->keyTable().backgroundJobHost : std::nullopt;
-        }});
+        },
+        loadScrambleKeys(config.appKey())});
     client.showFlashChart(flash);
 
     auto* small = new TickChartPage(true, region, table, requests, client.tag(), setup.clock);

@@ -43,6 +43,8 @@ struct RankingServiceAccess {
     std::function<QString()> account;
     // The key table's Background_Job_Host, once the server sent it.
     std::function<std::optional<QString>()> serviceHost;
+    // The ranking service speaks the data link's downward scrambling.
+    ScrambleKeys keys = kDemoScrambleKeys;
 };
 
 class TFormDecisionSetup final : public QDialog {
@@ -51,7 +53,11 @@ public:
     TFormDecisionSetup(Region region, Prompter& prompter, QWidget* parent = nullptr);
     ~TFormDecisionSetup() override;
 
-    void setServiceAccess(RankingServiceAccess access) { access_ = std::move(access); }
+    void setServiceAccess(RankingServiceAccess access)
+    {
+        link_.setKeys(access.keys.rankingUp, access.keys.link);
+        access_ = std::move(access);
+    }
     // The first strategy number: 5 for kind 5, 7 for kind 4, 10 otherwise.
     static int strategyMinimumFor(const STOCK_NAME& stock);
     // Table runs step this often (50 ms; tests go faster).
