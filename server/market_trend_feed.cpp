@@ -29,7 +29,14 @@ MarketTrendFeed::MarketTrendFeed(bool taiwan, quint32 seed)
 
 TrendPoint MarketTrendFeed::pointAt(SimSeconds t) const
 {
-    const double m = double(t / 60);
+    // Trading minutes, not clock minutes, so the lines run on across the
+    // lunch break and the night instead of jumping.
+    const qint64 day = dayNumberOfTime(t);
+    const int second = secondOfDay(t);
+    int minuteOfDay = 0;
+    for (const TradingSession& session : calendar_.sessions())
+        minuteOfDay += std::clamp(second - session.open, 0, session.close - session.open) / 60;
+    const double m = double(day) * calendar_.minutesPerDay() + minuteOfDay;
     TrendPoint p;
     p.time = qint32(t);
     // Slow swings with a faster ripple: the trend crosses zero a few times a
