@@ -376,7 +376,7 @@ void ClientSession::handleTickRequest(const Request& request)
 
 // Every request for the table gets the whole table and the states that
 // belong to it (a new table clears the terminal's states); the lists that
-// name its stocks follow the first one only.
+// name its stocks and the trend strip's day follow the first one only.
 void ClientSession::sendStockTable()
 {
     const std::vector<StockTableReply>& table = *environment_.stockTable;
@@ -393,6 +393,7 @@ void ClientSession::sendStockTable()
     listsPushed_ = true;
     for (const ListReply& reply : environment_.lists->afterStockTable())
         sendReply(reply.type, reply.payload);
+    sendTrendDay();
 }
 
 void ClientSession::handleLogin(const Request& request)
@@ -418,8 +419,6 @@ void ClientSession::handleLogin(const Request& request)
     sendConfiguration();
     if (options_.silentAfterLogin)
         quiet_ = true;
-    else
-        sendTrendDay();
     if (options_.popups && !quiet_ && !popupTimer_.isActive())
         popupTimer_.start(kFirstPopupDelayMs);
     Q_EMIT loginCompleted(id_);

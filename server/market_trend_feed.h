@@ -3,7 +3,7 @@
 // minute of the stock market, each a time and three values, the long/short
 // trend, the dragon line and the phoenix line. The values are a smooth,
 // seeded function of the minute, so every connection sees the same day.
-// After login a connection gets the last full day; while the market trades
+// After its first stock table a connection gets the last full day; while the market trades
 // it gets each new minute as a one-sample reply.
 #include "simulated_clock.h"
 #include "trading_calendar.h"
