@@ -466,7 +466,7 @@ void ClientSession::sendTrendDay()
     environment_.log->write("TREND " + QByteArray::number(id_) + " day=" + QByteArray::number(qsizetype(day.size())));
     if (day.empty())
         return;
-    sendReply(toByte(ReplyType::MarketTrend), trendReplyPayload(day));
+    sendReply(toByte(ReplyType::MarketTrend), trendReplyPayload(day, options_.trendForm));
     trendSentUpTo_ = day.back().time;
     trendTimer_.start();
 }
@@ -487,7 +487,7 @@ void ClientSession::pushTrendMinutes()
         return;
     }
     for (const TrendPoint& point : minutes) {
-        sendReply(toByte(ReplyType::MarketTrend), trendReplyPayload({point}));
+        sendReply(toByte(ReplyType::MarketTrend), trendReplyPayload({point}, options_.trendForm));
         trendSentUpTo_ = point.time;
     }
 }

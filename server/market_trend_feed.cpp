@@ -81,17 +81,19 @@ std::vector<TrendPoint> MarketTrendFeed::minutesSince(SimSeconds after, SimSecon
     return points;
 }
 
-QByteArray trendReplyPayload(const std::vector<TrendPoint>& points)
+QByteArray trendReplyPayload(const std::vector<TrendPoint>& points, int form)
 {
     QByteArray out;
-    out.reserve(3 + qsizetype(points.size()) * 10);
-    out.append(char(1));
+    out.reserve(3 + qsizetype(points.size()) * (form == 0 ? 6 : 10));
+    out.append(char(form == 0 ? 0 : 1));
     appendU16(out, quint16(points.size()));
     for (const TrendPoint& p : points) {
         appendI32(out, p.time);
         appendU16(out, quint16(p.trend));
-        appendU16(out, quint16(p.dragon));
-        appendU16(out, quint16(p.phoenix));
+        if (form != 0) {
+            appendU16(out, quint16(p.dragon));
+            appendU16(out, quint16(p.phoenix));
+        }
     }
     return out;
 }

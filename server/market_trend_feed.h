@@ -1,5 +1,5 @@
 #pragma once
-// The market trend strip's data (reply 13, form 1): one sample per trading
+// The market trend strip's data (reply 13): one sample per trading
 // minute of the stock market, each a time and three values, the long/short
 // trend, the dragon line and the phoenix line. The values are a smooth,
 // seeded function of the minute, so every connection sees the same day.
@@ -43,7 +43,8 @@ private:
     double phase_[3] = {};
 };
 
-// Reply 13 form 1 with the points in order.
-QByteArray trendReplyPayload(const std::vector<TrendPoint>& points);
+// Reply 13 with the points in order: form 1 with all three values, form 0
+// with the time and the trend only.
+QByteArray trendReplyPayload(const std::vector<TrendPoint>& points, int form = 1);
 
 } // namespace qdx

@@ -57,6 +57,11 @@ TEST(MarketTrendFeed, NewMinutesOnlyWhileTrading)
     EXPECT_EQ(china.minutesSince(at(2026, 12, 9, 11, 29), at(2026, 12, 9, 13, 1), 30).size(), 2u);
     EXPECT_EQ(china.minutesSince(at(2026, 12, 9, 9, 30), at(2026, 12, 9, 11, 0), 30).size(), 30u);
 
+    // Form 0 carries the trend alone; the terminal reads zeros for the rest.
+    TrendSeries trendOnly;
+    ASSERT_EQ(trendOnly.apply(trendReplyPayload(morning, 0)), TrendApply::Appended);
+    EXPECT_EQ(trendOnly.samples()[1], (TrendSample{morning[1].time, morning[1].trend, 0, 0}));
+
     // Each minute as its own reply appends to the day in the terminal.
     TrendSeries series;
     series.apply(trendReplyPayload(china.lastDay(at(2026, 12, 9, 11, 27))));
