@@ -85,7 +85,8 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
                             || (options_.newDay == NewDayForm::Alternate && id % 2 == 0)}),
       ticks_(*environment.market, *environment.universe),
       transactions_(*environment.market, *environment.universe),
-      rowQuotes_(*environment.market, *environment.universe, options_.seed)
+      rowQuotes_(*environment.market, *environment.universe, options_.seed),
+      trend_(options_.taiwan, options_.seed)
 {
     content_.rankingPort = environment.rankingPort;
     socket_->setParent(this);
@@ -100,6 +101,8 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
     popupTimer_.setSingleShot(true);
     connect(&popupTimer_, &QTimer::timeout, this, &ClientSession::sendPopups);
     marketTimer_.setInterval(kMarketPushMs);
+    trendTimer_.setInterval(kMarketPushMs);
+    connect(&trendTimer_, &QTimer::timeout, this, &ClientSession::pushTrendMinutes);
     connect(&marketTimer_, &QTimer::timeout, this, &ClientSession::pushMarket);
     quotes_ = new QuoteStream(*environment.market, *environment.universe, options_.seed, options_.quoteUpdatesPerSecond,
                               *environment.clock, [this](uint8_t type, const QByteArray& payload) { sendReply(type, payload); },
@@ -373,7 +376,7 @@ void ClientSession::handleTickRequest(const Request& request)
 
 // Every request for the table gets the whole table and the states that
 // belong to it (a new table clears the terminal's states); the lists that
-// name its stocks follow the first one only.
+// name its stocks and the trend strip's day follow the first one only.
 void ClientSession::sendStockTable()
 {
     const std::vector<StockTableReply>& table = *environment_.stockTable;
@@ -390,6 +393,7 @@ void ClientSession::sendStockTable()
     listsPushed_ = true;
     for (const ListReply& reply : environment_.lists->afterStockTable())
         sendReply(reply.type, reply.payload);
+    sendTrendDay();
 }
 
 void ClientSession::handleLogin(const Request& request)
@@ -452,6 +456,40 @@ void ClientSession::sendPopups()
     }
     if (options_.popupIntervalSeconds > 0)
         popupTimer_.start(options_.popupIntervalSeconds * 1000);
+}
+
+// The last full day of trend samples, then each new trading minute as it begins.
+void ClientSession::sendTrendDay()
+{
+    const SimSeconds now = environment_.clock->now();
+    const std::vector<TrendPoint> day = trend_.lastDay(now);
+    environment_.log->write("TREND " + QByteArray::number(id_) + " day=" + QByteArray::number(qsizetype(day.size())));
+    if (day.empty())
+        return;
+    sendReply(toByte(ReplyType::MarketTrend), trendReplyPayload(day, options_.trendForm));
+    trendSentUpTo_ = day.back().time;
+    trendTimer_.start();
+}
+
+void ClientSession::pushTrendMinutes()
+{
+    if (finished_ || quiet_ || !mayAnswer()) {
+        trendTimer_.stop();
+        return;
+    }
+    // A fast simulated clock may pass several minutes per push; each goes
+    // out as its own sample, and after a long gap the day is sent again.
+    constexpr int kMaxCatchUp = 30;
+    const SimSeconds now = environment_.clock->now();
+    const std::vector<TrendPoint> minutes = trend_.minutesSince(trendSentUpTo_, now, kMaxCatchUp + 1);
+    if (int(minutes.size()) > kMaxCatchUp) {
+        sendTrendDay();
+        return;
+    }
+    for (const TrendPoint& point : minutes) {
+        sendReply(toByte(ReplyType::MarketTrend), trendReplyPayload({point}, options_.trendForm));
+        trendSentUpTo_ = point.time;
+    }
 }
 
 void ClientSession::sendReply(uint8_t type, const QByteArray& payload)

@@ -7,6 +7,7 @@
 #include "core/link/request_reader.h"
 #include "market_feed.h"
 #include "market_simulator.h"
+#include "market_trend_feed.h"
 #include "quote_stream.h"
 #include "reply_writer.h"
 #include "request_log.h"
@@ -69,6 +70,8 @@ private:
     void storeWatchGroup(const Request& request);
     void sendStockTable();
     void sendPopups();
+    void sendTrendDay();
+    void pushTrendMinutes();
     void handleMarketRequest(const Request& request);
     void pushMarket();
     void handleTickRequest(const Request& request);
@@ -95,6 +98,9 @@ private:
     QuoteStream* quotes_;          // snapshots and updates of the quote boards
     TransactionFeed transactions_; // the flash charts' transactions and their live appends
     RowQuoteFeed rowQuotes_;       // per-row quotes of the windows' stock name lists
+    MarketTrendFeed trend_;        // the main window's trend strip
+    QTimer trendTimer_;            // looks for a new trading minute
+    SimSeconds trendSentUpTo_ = 0; // the start of the last minute sent
     bool loginAnswered_ = false;   // an accepted login was answered
     QByteArray account_;           // of the accepted login
     bool listsPushed_ = false;     // the lists that follow the first stock table went out

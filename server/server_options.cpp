@@ -184,6 +184,10 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                          QStringLiteral("Port of the strategy ranking service; 0 picks a free one "
                                                         "(the key table names it). Default: 0."),
                                          QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption trendForm(QStringLiteral("trend-form"),
+                                       QStringLiteral("Form of the trend strip replies (13): 0 time and trend "
+                                                      "only, 1 with the dragon and phoenix lines. Default: 1."),
+                                       QStringLiteral("form"), QStringLiteral("1"));
     const QCommandLineOption rankingFault(QStringLiteral("ranking-fault"),
                                           QStringLiteral("Make the ranking service misbehave: none, bad-crc, garbage, "
                                                          "oversize, split, silence, disconnect, refuse or error."),
@@ -194,7 +198,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                        dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
                        instruments, dayForm, dayHistory, newDay, secondMinutePeriod, quoteRate, rankingPort,
-                       rankingFault});
+                       rankingFault, trendForm});
     result.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -309,6 +313,13 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         options.dayForm = DayLoadForm::Tagged;
     } else {
         result.error = QStringLiteral("--day-form must be binary, letter or tagged");
+        return result;
+    }
+    const QString trendFormName = parser.value(trendForm);
+    if (trendFormName == QLatin1String("0") || trendFormName == QLatin1String("1")) {
+        options.trendForm = trendFormName.toInt();
+    } else {
+        result.error = QStringLiteral("--trend-form must be 0 or 1");
         return result;
     }
     const QString historyName = parser.value(dayHistory).toLower();

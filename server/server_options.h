@@ -51,6 +51,7 @@ struct ServerOptions {
     NewDayForm newDay = NewDayForm::Alternate;
     int secondMinutePeriod = 20;              // minute requests of this period go to the second page, as the terminal's default second page
     int quoteUpdatesPerSecond = 20;           // tagged quote update records per session with a board
+    int trendForm = 1;                        // reply 13: 0 time and trend, 1 with dragon and phoenix
 
     bool afterHours = false;                  // login answer says "after hours"
     bool refuseLogin = false;

@@ -8,6 +8,7 @@
 #include "terminal_profile.h"
 #include "core/codec/byte_scrambler.h"
 #include "core/codec/scramble_keys.h"
+#include "core/trend/trend_cache.h"
 
 #include <QDir>
 #include <QMap>
@@ -110,7 +111,7 @@ private Q_SLOTS:
                                    "C_BuySellStock.dat", "C_GainMoney.dat", "C_GainPercent.dat",
                                    "C_EnergyDay.dat", "C_EnergyReal.dat", "C_PickStockFromBS.dat",
                                    "C_SerchStock.dat", "C_RollMessage.dat", "C_RollWeightMessage.dat",
-                                   "C_LoginMsgURL0.dat", "C_LoginMsgURL1.dat"};
+                                   "C_LoginMsgURL0.dat", "C_LoginMsgURL1.dat", "CWeight.dat"};
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(expected.begin(), expected.end(), [&](const QString& name) {
                                      return QFile::exists(QDir(workDir()).filePath(name));
                                  }), 15000);
@@ -136,6 +137,11 @@ private Q_SLOTS:
             } else if (name.startsWith("C_WIN")) {
                 // The quote board keeps its rows as updated, not a reply.
                 QVERIFY2(!content.isEmpty(), qPrintable(name));
+            } else if (name == "CWeight.dat") {
+                // The trend strip keeps its buffer, not a reply.
+                qdx::TrendSeries trend;
+                QVERIFY(qdx::loadTrendCache(trend, content));
+                QVERIFY(trend.count() > 0);
             } else if (name == "C_UserStock.dat") {
                 QCOMPARE(content, loginAnswer.mid(loginAnswer.indexOf(';') + 1));
             } else {
@@ -171,7 +177,7 @@ private Q_SLOTS:
         // What a lost dataset would look like must be part of what is compared.
         for (const char* key : {"stock-table", "stock-states", "industry-groups", "industry-classes",
                                 "help-menu", "watch-list-0", "list-energy-day", "list-condition-search",
-                                "user-pick-list-0", "rolling-weight", "rolling-other"})
+                                "user-pick-list-0", "rolling-weight", "rolling-other", "trend"})
             QVERIFY2(onlineSets.contains(key), key);
         QVERIFY2(onlineSets.value("stock-states").startsWith("count=") &&
                      !onlineSets.value("stock-states").startsWith("count=0 "),

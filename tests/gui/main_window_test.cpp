@@ -377,7 +377,6 @@ private Q_SLOTS:
         TerminalParts windowParts(config_);
         TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         for (MenuAction id : {MenuAction::HideToolsBar, MenuAction::HideFuncBar,
-                              MenuAction::WeightIndexTop,
                               MenuAction::WindowStandard, MenuAction::FuturesSynthesis,
                               MenuAction::Graphics}) {
             QAction* item = window.action(id);
@@ -389,6 +388,7 @@ private Q_SLOTS:
         QVERIFY(prompter.messages.isEmpty());
         // Built features stay available, ticks included.
         for (MenuAction id : {MenuAction::New, MenuAction::SingleClick, MenuAction::WeightIndexClose,
+                              MenuAction::WeightIndexTop,
                               MenuAction::ExternalRun, MenuAction::RestorePosition, MenuAction::UserStock})
             QVERIFY2(window.action(id)->isEnabled(), qPrintable(window.action(id)->text()));
         window.action(MenuAction::SingleClick)->trigger();

@@ -25,13 +25,14 @@ TEST(ServerOptionsTest, MarketDefaults)
     EXPECT_EQ(result.options->dayHistory, DayHistoryForm::Tagged);
     EXPECT_EQ(result.options->secondMinutePeriod, 20);
     EXPECT_EQ(result.options->newDay, NewDayForm::Alternate);
+    EXPECT_EQ(result.options->trendForm, 1);
 }
 
 TEST(ServerOptionsTest, MarketOptionsAndTheirLimits)
 {
     const ServerOptionsResult set = parse({"--clock", "2026-12-14T10:00:00", "--clock-speed", "60", "--instruments",
                                            "20000", "--day-form", "letter", "--day-history", "comma",
-                                           "--second-minute-period", "20", "--new-day", "shift"});
+                                           "--second-minute-period", "20", "--new-day", "shift", "--trend-form", "0"});
     ASSERT_TRUE(set.options) << set.error.toStdString();
     EXPECT_EQ(set.options->clockStart, dayNumberOf(2026, 12, 14) * kSecondsPerDay + 10 * 3600);
     EXPECT_EQ(set.options->clockSpeed, 60);
@@ -40,6 +41,7 @@ TEST(ServerOptionsTest, MarketOptionsAndTheirLimits)
     EXPECT_EQ(set.options->dayHistory, DayHistoryForm::Comma);
     EXPECT_EQ(set.options->secondMinutePeriod, 20);
     EXPECT_EQ(set.options->newDay, NewDayForm::Shift);
+    EXPECT_EQ(set.options->trendForm, 0);
     EXPECT_TRUE(parse({"--clock", "2026-12-14T10:00", "--clock-speed", "0", "--day-form", "tagged"}).options);
 
     const QStringList rejected[] = {
@@ -47,7 +49,7 @@ TEST(ServerOptionsTest, MarketOptionsAndTheirLimits)
         {"--clock", "2026-12-14T24:00"},    {"--clock", "2038-01-01T10:00"}, {"--clock", "x"},                {"--clock-speed", "-1"},
         {"--clock-speed", "1000001"},       {"--instruments", "0"},          {"--instruments", "100001"},
         {"--day-form", "xml"},              {"--day-history", "letter"},     {"--second-minute-period", "0"},
-        {"--second-minute-period", "61"},  {"--new-day", "append"},
+        {"--second-minute-period", "61"},  {"--new-day", "append"},       {"--trend-form", "2"},
     };
     for (const QStringList& arguments : rejected) {
         SCOPED_TRACE(arguments.join(' ').toStdString());

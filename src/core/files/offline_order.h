@@ -33,7 +33,7 @@ enum class OfflineStep {
     FuturesSynthesis,    // Taiwan only; number = slot 0
     FuturesContract,     // Taiwan only; number = slot 1-4
     FuturesHistory,      // Taiwan only; number = slot 1-4
-    RedrawTrend,         // tell the trend strip to redraw; no file
+    RedrawTrend,         // read the trend strip's cache (core/trend/trend_cache.h) and redraw it
 };
 
 struct OfflineLoadEntry {

@@ -21,6 +21,7 @@
 #include "core/settings/app_settings.h"
 #include "core/settings/provider_list.h"
 #include "core/text/code_page.h"
+#include "core/trend/trend_cache.h"
 
 #include <QElapsedTimer>
 
@@ -139,6 +140,9 @@ void MarketSession::apply(ReplyType type, const QByteArray& payload, bool fromCa
     case R::FuturesHistory:
         applyFutures(type, payload, fromCache);
         return;
+    case R::MarketTrend:
+        applyTrend(payload);
+        return;
     case R::ProviderList:
         writeProviderList(config_.appKey() + (config_.region == Region::Taiwan ? QStringLiteral("\\Provider")
                                                                                  : QStringLiteral("\\ChinaProvider")),
@@ -252,6 +256,25 @@ void MarketSession::applyServerConfig(const QByteArray& payload, bool fromCache)
     const std::optional<int> subType = serverConfig_.apply(payload);
     if (subType && !fromCache && saving() && cachedServerConfig(*subType))
         saveCache(loginMsgUrlFileName(*subType, config_.region).value_or(QString()), payload);
+}
+
+void MarketSession::applyTrend(const QByteArray& payload)
+{
+    if (trend_.apply(payload) == TrendApply::Dropped)
+        return;
+    // The whole buffer is written on every change, so the file always holds
+    // the latest series even if the terminal does not close cleanly.
+    if (saving())
+        saveCache(trendCacheFileName(config_.region), trendCacheBytes(trend_));
+    Q_EMIT trendChanged();
+}
+
+void MarketSession::loadTrendCacheFile()
+{
+    const auto data = readCache(trendCacheFileName(config_.region));
+    if (!data || !loadTrendCache(trend_, *data))
+        qInfo("no usable trend cache; the strip stays empty");
+    Q_EMIT trendChanged();
 }
 
 void MarketSession::applyClassLists(const ClassLists& lists)
@@ -404,6 +427,10 @@ void MarketSession::loadOffline()
     for (const OfflineLoadEntry& entry : offlineLoadOrder(config_.region)) {
         if (entry.step == OfflineStep::ShowOfflineStatus) {
             Q_EMIT offlineStatus(offlineModeStatusText());
+            continue;
+        }
+        if (entry.step == OfflineStep::RedrawTrend) {
+            loadTrendCacheFile();
             continue;
         }
         if (entry.step == OfflineStep::StockTable) {

@@ -21,6 +21,7 @@
 #include "core/market/watch_lists.h"
 #include "core/session/notice_schedule.h"
 #include "core/session/server_config_owner.h"
+#include "core/trend/trend_series.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -100,6 +101,10 @@ public:
     ServerConfigOwner& serverConfig() { return serverConfig_; }
     const ServerKeyTable& keyTable() const { return serverConfig_.keyTable(); }
     NoticeSchedule& noticeSchedule() { return notice_; }
+    // The market trend strip's samples (reply 13, or the cache offline). The
+    // strip moves its window through the mutable one.
+    const TrendSeries& trendSeries() const { return trend_; }
+    TrendSeries& trendSeries() { return trend_; }
 
     // The last accepted login: when it was and whether the server said the
     // session is after hours. Absent before the first login and offline.
@@ -122,6 +127,8 @@ Q_SIGNALS:
     void newerVersionAvailable(const QString& version);
     void offlineStatus(const QString& text);
     void connectionLost();
+    // The trend samples changed (a reply, or the offline cache was read).
+    void trendChanged();
 
 private:
     void apply(ReplyType type, const QByteArray& payload, bool fromCache);
@@ -129,6 +136,8 @@ private:
     void applyFutures(ReplyType type, const QByteArray& payload, bool fromCache);
     void applyRolling(const QByteArray& payload, bool fromCache);
     void applyServerConfig(const QByteArray& payload, bool fromCache);
+    void applyTrend(const QByteArray& payload);
+    void loadTrendCacheFile();
     void applySubTypedList(const QByteArray& payload);
     void applyStockTable(ReplyType type, const QByteArray& payload, bool fromCache);
     void applyStockTableFile(const QByteArray& data);
@@ -159,6 +168,7 @@ private:
     QList<QByteArray> groupTexts_;
     ServerConfigOwner serverConfig_;
     NoticeSchedule notice_;
+    TrendSeries trend_;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     std::optional<QDateTime> loginTime_;
     bool afterHours_ = false;

@@ -198,6 +198,14 @@ QList<DatasetDigest> sessionDigests(const MarketSession& session)
     add(recordsDigest(QStringLiteral("rolling-weight"), session.rollingPayload(RollingSlot::Weight)));
     add(recordsDigest(QStringLiteral("rolling-other"), session.rollingPayload(RollingSlot::Other)));
 
+    if (session.trendSeries().count() > 0) {
+        DigestBuilder builder(DigestBuilder::Order::Meaningful);
+        for (const TrendSample& sample : session.trendSeries().samples())
+            builder.add({QByteArray::number(sample.time), QByteArray::number(sample.trend),
+                         QByteArray::number(sample.dragon), QByteArray::number(sample.phoenix)});
+        digests.append(builder.finish(QStringLiteral("trend")));
+    }
+
     const CommonStockLists& common = session.commonLists();
     for (int i = 0; i < common.used(); ++i) {
         const COMMON_STOCK_LIST& list = common.at(i);
@@ -253,6 +261,7 @@ SessionDigestLog::SessionDigestLog(MarketSession& session) : QObject(&session), 
     connect(&session, &MarketSession::rollingMessage, this, changed);
     connect(&session, &MarketSession::spotMarketNamesChanged, this, changed);
     connect(&session, &MarketSession::exchangesChanged, this, changed);
+    connect(&session, &MarketSession::trendChanged, this, changed);
     const ServerConfigOwner& config = session.serverConfig();
     connect(&config, &ServerConfigOwner::helpMenuChanged, this, changed);
     connect(&config, &ServerConfigOwner::classListsChanged, this, changed);

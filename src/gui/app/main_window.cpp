@@ -4,6 +4,7 @@
 #include "gui/app/message_popup.h"
 #include "gui/app/prompter.h"
 #include "gui/app/scrolling_text_strip.h"
+#include "gui/app/trend_strip.h"
 #include "gui/app/url_opener.h"
 #include "gui/app/window_placement.h"
 #include "core/files/list_texts.h"
@@ -254,12 +255,11 @@ void TFormMainAP::buildLayout()
     trendPanel_->setObjectName(QStringLiteral("PanelTrend"));
     trendPanel_->setFixedHeight(64);
     trendPanel_->setFrameShape(QFrame::StyledPanel);
-    auto* trendCaption = new QLabel(config_.region == Region::China
-                                        ? QStringLiteral("大盘多空趋势线图")
-                                        : textFor("大盤多空趨勢線圖", "大盘多空趋势线图"),
-                                    trendPanel_);
-    trendCaption->setAlignment(Qt::AlignCenter);
-    (new QHBoxLayout(trendPanel_))->addWidget(trendCaption);
+    trendStrip_ = new TrendStrip(session_->trendSeries(), config_.region, trendPanel_);
+    auto* trendLayout = new QHBoxLayout(trendPanel_);
+    trendLayout->setContentsMargins(1, 1, 1, 1);
+    trendLayout->addWidget(trendStrip_);
+    connect(session_, &MarketSession::trendChanged, trendStrip_, &TrendStrip::redraw);
 
     messageBar_ = new QFrame(this);
     messageBar_->setObjectName(QStringLiteral("PanelMessageBar"));
@@ -610,6 +610,7 @@ void TFormMainAP::buildMenuHandlers()
         AppSettings(config_.appKey()).setWeightIndexClosed(trendClosed_);
         relayout();
     };
+    on[MenuAction::WeightIndexTop] = [this] { placeTrendPanel(action(MenuAction::WeightIndexTop)->isChecked()); };
     on[MenuAction::StockNameRight] = [this] {
         config_.stockNameRight = action(MenuAction::StockNameRight)->isChecked();
         AppSettings(config_.appKey()).setStockNameRight(config_.stockNameRight);
@@ -1080,6 +1081,21 @@ void TFormMainAP::toggleSaveForOffline()
                      textFor("您已關閉了資料檔儲存的功能，如要開啟請再選此功能一次。",
                              "您已关闭了资料档储存的功能，如要开启请再选此功能一次。"),
                      PromptIcon::Information);
+}
+
+void TFormMainAP::placeTrendPanel(bool top)
+{
+    // Above the workspace area, or in its place between the news bar and
+    // the message bar; moving it to the top opens a closed panel.
+    auto* column = static_cast<QVBoxLayout*>(centralWidget()->layout());
+    column->removeWidget(trendPanel_);
+    column->insertWidget(top ? 0 : column->indexOf(messageBar_), trendPanel_);
+    if (top && trendClosed_) {
+        action(MenuAction::WeightIndexClose)->setChecked(false);
+        trendClosed_ = false;
+        AppSettings(config_.appKey()).setWeightIndexClosed(false);
+    }
+    relayout();
 }
 
 void TFormMainAP::relayout()

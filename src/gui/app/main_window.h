@@ -41,6 +41,7 @@ class TDlgUserSelectStock;
 class TUserStockManager;
 class ListTableWindow;
 class ScrollingTextStrip;
+class TrendStrip;
 class Prompter;
 class TOKBottomDlgShowMsg;
 class UrlOpener;
@@ -72,6 +73,7 @@ public:
 
     QAction* action(MenuAction action) const { return actions_.value(action); }
     QMdiArea* workspaceArea() const { return workspace_; }
+    TrendStrip* trendStrip() const { return trendStrip_; }
     const AppConfig& config() const { return config_; }
     bool loggedIn() const;
     const QString& account() const;
@@ -153,6 +155,7 @@ private:
     void applyWindowTitle();
     void onMenuAction(MenuAction action);
     void relayout();
+    void placeTrendPanel(bool top);
     void showStartupPanel(bool show);
     void onLoginAccepted(const LoginForm& form);
     void toggleSaveForOffline();
@@ -217,6 +220,7 @@ private:
     QLabel* statusText_ = nullptr;
     QFrame* messageBar_ = nullptr;
     QFrame* trendPanel_ = nullptr;
+    TrendStrip* trendStrip_ = nullptr;
     QFrame* newsBar_ = nullptr;
     QLabel* startupPanel_ = nullptr;
     ScrollingTextStrip* rollingStatus_ = nullptr;
