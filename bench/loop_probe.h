@@ -20,6 +20,15 @@ inline double cpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The value at a percentile of values (100: the largest); 0 when empty.
+inline qint64 percentileOf(std::vector<qint64> values, int percent)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * std::size_t(percent) / 100)];
+}
+
 class LatencyProbe {
 public:
     static constexpr int kIntervalMs = 10;
@@ -44,14 +53,7 @@ public:
 
     std::size_t probes() const { return lateness_.size(); }
     // The lateness at a percentile (100: the worst), in milliseconds.
-    qint64 percentile(int percent) const
-    {
-        if (lateness_.empty())
-            return 0;
-        std::vector<qint64> sorted = lateness_;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[std::min(sorted.size() - 1, sorted.size() * std::size_t(percent) / 100)];
-    }
+    qint64 percentile(int percent) const { return percentileOf(lateness_, percent); }
 
 private:
     QTimer timer_;

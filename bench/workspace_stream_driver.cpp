@@ -77,15 +77,6 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs)
     return true;
 }
 
-template <typename T>
-T percentile(std::vector<T> values, int percent)
-{
-    if (values.empty())
-        return T{};
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, values.size() * std::size_t(percent) / 100)];
-}
-
 int fail(const char* what)
 {
     std::fprintf(stderr, "workspace stream driver: %s\n", what);
@@ -227,7 +218,8 @@ int main(int argc, char** argv)
     }
     for (std::size_t i = 0; i < pages.size(); ++i)
         std::printf("switch to %-17s median %6.2f ms, worst %6.2f ms\n", pages[i].second,
-                    double(percentile(switchMicros[i], 50)) / 1000.0, double(percentile(switchMicros[i], 100)) / 1000.0);
+                    double(bench::percentileOf(switchMicros[i], 50)) / 1000.0,
+                    double(bench::percentileOf(switchMicros[i], 100)) / 1000.0);
 
     // The strategy optimization over the tick window's transactions.
     TFormClient* tick = windows.at(4);
