@@ -241,7 +241,7 @@ void ClientSession::handleListRequest(const Request& request)
             sendReply(toByte(ReplyType::PickListsFromBs), lists.pickLists());
         break;
     case toByte(RequestCommand::FuturesIndex):
-        for (const ListReply& reply : lists.futuresTables())
+        for (const ListReply& reply : lists.futuresTables(futuresRounds_++))
             sendReply(reply.type, reply.payload);
         break;
     case toByte(RequestCommand::GainMoneyList):

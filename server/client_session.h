@@ -103,6 +103,7 @@ private:
     SimSeconds trendSentUpTo_ = 0; // the start of the last minute sent
     bool loginAnswered_ = false;   // an accepted login was answered
     QByteArray account_;           // of the accepted login
+    int futuresRounds_ = 0;        // futures table requests answered
     bool listsPushed_ = false;     // the lists that follow the first stock table went out
     bool quiet_ = false;           // nothing more is sent on this connection
     bool finished_ = false;

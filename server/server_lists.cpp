@@ -47,10 +47,11 @@ constexpr int kClassListMembers = 15;
 
 // Taiwan futures contracts of slots 1-4; slot 0 is the synthesis table.
 constexpr const char* kContracts[] = {"A001", "A004", "A007", "B001"};
-// The futures tables have a row every 10 minutes from 08:45 to 13:45.
+// The futures tables have a row every 30 minutes from 08:45 to 12:45 and
+// a forecast row: ten rows.
 constexpr int kSessionStartMinutes = 8 * 60 + 45;
-constexpr int kSessionRows = 31;
-constexpr int kRowMinutes = 10;
+constexpr int kSessionRows = 9;
+constexpr int kRowMinutes = 30;
 
 quint64 fnv1a(QByteArrayView bytes)
 {
@@ -418,7 +419,7 @@ QByteArray ServerLists::futuresContract(int slot) const
                                        {"綜合偏空，逢高減碼", "综合偏空，逢高减码"},
                                        {"多空不明，觀望為宜", "多空不明，观望为宜"}};
     // Trade signals at a few rows; the others begin with a space.
-    const std::pair<int, const char*> signals[] = {{5, "做多"}, {12, "平多做空"}, {20, "平空做多"}, {27, "平多"}};
+    const std::pair<int, const char*> signals[] = {{1, "做多"}, {3, "平多做空"}, {5, "平空做多"}, {7, "平多"}};
     int w1 = random.between(-20, 20), w2 = random.between(-20, 20);
     int composite = random.between(-20, 20), over = random.between(-20, 20);
     const auto step = [&random](int& value) { value = std::clamp(value + random.between(-6, 6), -35, 40); };
@@ -454,7 +455,7 @@ QByteArray ServerLists::futuresContract(int slot) const
     return payload + QByteArray::number(rows.size()) + ';' + joinRecords(rows);
 }
 
-QByteArray ServerLists::futuresHistory(int slot) const
+QByteArray ServerLists::futuresHistory(int slot, int round) const
 {
     if (slot < 1 || slot > static_cast<int>(std::size(kContracts)))
         return {};
@@ -478,7 +479,10 @@ QByteArray ServerLists::futuresHistory(int slot) const
             {"11:05", "平多做空", "平多做空", 1, 1}, {"10:10", "做多", "做多", 1, 0},
             {"09:30", "平空", "平空", 0, 1},         {"09:00", "做空", "做空", 1, 0},
         };
-        for (const auto& entry : history) {
+        for (auto entry : history) {
+            // Asked again, the first contract has just opened a position.
+            if (round > 0 && slot == 1 && QByteArray(entry.time) == "13:40")
+                entry.opened = 1;
             const int profit = entry.closed != 0 ? random.between(-60, 80) : 0;
             rows << QByteArray(entry.time) + ',' + text(entry.traditional, entry.simplified) + ','
                         + QByteArray::number(base + random.between(-150, 150)) + ','
@@ -593,6 +597,7 @@ QByteArray ServerLists::commonStockList(int number) const
         {"1001", "【中線抄底今日起漲】藍轉黃+主力多+買入", "【中线抄底今日起涨】蓝转黄+主力多+买入"},
         {"1002", "【主力持續做多監控】黃色區主力7天做多", "【主力持续做多监控】黄色区主力7天做多"},
         {"S01", "新能源概念股", "新能源概念股"},
+        {"S01", "半導體概念股", "半导体概念股"},
     };
     const auto& list = lists[std::clamp(number, 0, kCommonStockLists - 1)];
     QList<QByteArray> members;
@@ -637,6 +642,8 @@ std::vector<ListReply> ServerLists::afterStockTable() const
         replies.push_back({toByte(ReplyType::ClassLists), classLists()});
     for (int number = 0; number < kCommonStockLists; ++number)
         replies.push_back({toByte(ReplyType::SubTypedList), commonStockList(number)});
+    // A list sent again refills its entry and adds no node to the tree.
+    replies.push_back({toByte(ReplyType::SubTypedList), commonStockList(2)});
     if (!universe_.taiwan()) {
         replies.push_back({toByte(ReplyType::SubTypedList), spotMarketNames()});
         replies.push_back({toByte(ReplyType::SubTypedList), exchanges()});
@@ -644,14 +651,14 @@ std::vector<ListReply> ServerLists::afterStockTable() const
     return replies;
 }
 
-std::vector<ListReply> ServerLists::futuresTables() const
+std::vector<ListReply> ServerLists::futuresTables(int round) const
 {
     if (!universe_.taiwan())
         return {};
     std::vector<ListReply> replies{{toByte(ReplyType::FuturesSynthesis), futuresSynthesis()}};
     for (int slot = 1; slot <= 4; ++slot) {
         replies.push_back({toByte(ReplyType::FuturesContract), futuresContract(slot)});
-        replies.push_back({toByte(ReplyType::FuturesHistory), futuresHistory(slot)});
+        replies.push_back({toByte(ReplyType::FuturesHistory), futuresHistory(slot, round)});
     }
     return replies;
 }

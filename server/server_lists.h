@@ -38,28 +38,32 @@ public:
     QByteArray pickLists() const;                          // 22
     QByteArray futuresSynthesis() const;                   // 23
     QByteArray futuresContract(int slot) const;            // 24, slots 1-4
-    QByteArray futuresHistory(int slot) const;             // 25, slots 1-4
+    // round: how many times the session asked before; from the second
+    // request on, the first contract's newest row holds a new position, so
+    // the terminal raises its short-term alert.
+    QByteArray futuresHistory(int slot, int round = 0) const;   // 25, slots 1-4
     QByteArray userPickList(int number) const;             // 26, numbers 0 and 1
     QByteArray conditionSearchResults() const;             // 27
     QByteArray rollingMessage(int slot) const;             // 104, slots 0 and 1
     QByteArray classLists() const;                         // 30
-    QByteArray commonStockList(int number) const;          // 200 sub-type 2, numbers 0-2
+    QByteArray commonStockList(int number) const;          // 200 sub-type 2, numbers 0-3
     QByteArray spotMarketNames() const;                    // 200 sub-type 3
     QByteArray exchanges() const;                          // 200 sub-type 6
 
-    static constexpr int kCommonStockLists = 3;
+    static constexpr int kCommonStockLists = 4;
     static constexpr int kUserPickLists = 2;
 
     // The replies pushed once per session after its first stock table and
     // states: recent-day energy, user pick lists, condition search results,
-    // rolling messages, class lists (China) and the sub-typed lists (spot
+    // rolling messages, class lists (China) and the sub-typed lists (the
+    // common lists, two of them under one key and one sent twice; spot
     // markets and exchanges in China only). They follow the table because the
     // terminal resolves their codes in it as they arrive.
     std::vector<ListReply> afterStockTable() const;
 
     // Reply 23, then 24 and 25 for each contract; nothing in China, which
-    // has no futures coefficient tables.
-    std::vector<ListReply> futuresTables() const;
+    // has no futures coefficient tables. round as for futuresHistory.
+    std::vector<ListReply> futuresTables(int round = 0) const;
 
     // The state number a stock has in the stock-state list, 0 for none.
     int stateOf(const QByteArray& code) const;

@@ -474,8 +474,12 @@ private Q_SLOTS:
 
         // Common stock lists: "count,key,title;" then count "kind,raw;"
         // members, resolved by kind and raw code.
+        // Two titles share a key, and one list comes twice.
         const QList<QByteArray> common = subTyped(client, 2);
-        QCOMPARE(common.size(), 3);
+        QCOMPARE(common.size(), 5);
+        QCOMPARE(common[4], common[2]);
+        QCOMPARE(common[3].split(';')[0].split(',')[1], common[2].split(';')[0].split(',')[1]);
+        QVERIFY(common[3].split(';')[0] != common[2].split(';')[0]);
         for (const QByteArray& text : common) {
             const auto list = records(text);
             QVERIFY(list && list->size() >= 2);
@@ -532,6 +536,7 @@ private Q_SLOTS:
                        && list->back().startsWith("-1,");
             };
             QVERIFY(rows(payloadsOf(client, 23).value(0), 13));
+            QVERIFY(payloadsOf(client, 23).value(0).startsWith("10;"));
             const QList<QByteArray> contracts = payloadsOf(client, 24);
             const QList<QByteArray> histories = payloadsOf(client, 25);
             QCOMPARE(contracts.size(), 4);

@@ -377,8 +377,7 @@ private Q_SLOTS:
         TerminalParts windowParts(config_);
         TFormMainAP window(config_, StartOptions{}, prompter, opener_, windowParts.link, windowParts.session);
         for (MenuAction id : {MenuAction::HideToolsBar, MenuAction::HideFuncBar,
-                              MenuAction::WindowStandard, MenuAction::FuturesSynthesis,
-                              MenuAction::Graphics}) {
+                              MenuAction::WindowStandard, MenuAction::Graphics}) {
             QAction* item = window.action(id);
             QVERIFY2(item->isVisible(), qPrintable(item->text()));
             QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
@@ -389,7 +388,8 @@ private Q_SLOTS:
         // Built features stay available, ticks included.
         for (MenuAction id : {MenuAction::New, MenuAction::SingleClick, MenuAction::WeightIndexClose,
                               MenuAction::WeightIndexTop,
-                              MenuAction::ExternalRun, MenuAction::RestorePosition, MenuAction::UserStock})
+                              MenuAction::ExternalRun, MenuAction::RestorePosition, MenuAction::UserStock,
+                              MenuAction::FuturesSynthesis})
             QVERIFY2(window.action(id)->isEnabled(), qPrintable(window.action(id)->text()));
         window.action(MenuAction::SingleClick)->trigger();
         QVERIFY(window.action(MenuAction::SingleClick)->isChecked());

@@ -227,6 +227,7 @@ void MarketSession::applyFutures(ReplyType type, const QByteArray& payload, bool
         futuresQuota_.written(config_.workDir, dataFileStem(stem, config_.region), *name);
     }
     tables.insert(contract, payload);
+    Q_EMIT futuresChanged(toByte(type), contract);
     Q_EMIT listChanged(toByte(type));
 }
 

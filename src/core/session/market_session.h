@@ -116,6 +116,9 @@ Q_SIGNALS:
     void stockTableLoaded(int count);
     void stockStatesChanged();
     void listChanged(int replyType);
+    // A contract's futures table (reply 24) or history grid (reply 25)
+    // arrived; the contract code is in capitals.
+    void futuresChanged(int replyType, const QByteArray& contract);
     void watchListsChanged();
     void commonListsChanged();
     void rollingMessage(qdx::RollingSlot slot, const QString& text);

@@ -9,6 +9,7 @@
 #include "gui/app/window_placement.h"
 #include "core/files/list_texts.h"
 #include "core/files/rolling_messages.h"
+#include "gui/app/list_windows.h"
 #include "gui/lists/list_table_window.h"
 #include "core/link/data_link.h"
 #include "core/session/market_session.h"
@@ -355,9 +356,46 @@ void TFormMainAP::buildAuxiliaryWindows()
     if (auxiliaryBuilt_)
         return;
     auxiliaryBuilt_ = true;
+    if (!listWindows_)
+        buildListWindows();
     // The list windows, the trend strip and the browser pop-ups are built by
     // their own modules as they arrive; the chain's order is fixed here.
     Q_EMIT auxiliaryWindowsBuilt();
+}
+
+void TFormMainAP::buildListWindows()
+{
+    listWindows_ = new ListWindows(*session_, *link_, prompter_, this);
+    // A chosen common list fills the active workspace window's name list
+    // and quote board.
+    connect(listWindows_, &ListWindows::commonListChosen, this,
+            [this](const NameListChoice& choice, const QString& title) {
+                TFormClient* client = workspaceFor();
+                auto* names = client ? dynamic_cast<StockNameListPanel*>(client->page(PageComponent::StockNameList))
+                                     : nullptr;
+                if (names)
+                    names->chooseList(choice, title);
+            });
+    connect(listWindows_, &ListWindows::futuresAlert, this, [this](const QString& message) {
+        popup_->raiseAlarm();
+        popup_->addLine(message);
+        popup_->showPopup();
+    });
+    connect(listWindows_, &ListWindows::futuresClicked, popup_, &TOKBottomDlgShowMsg::lowerAlarm);
+}
+
+void TFormMainAP::showCommonStockLists()
+{
+    if (!listWindows_)
+        buildListWindows();
+    listWindows_->showCommonStockLists();
+}
+
+void TFormMainAP::showFuturesSynthesis(QByteArrayView code)
+{
+    if (!listWindows_)
+        buildListWindows();
+    listWindows_->showFuturesSynthesis(code);
 }
 
 void TFormMainAP::buildLoginFlow()
@@ -673,6 +711,7 @@ void TFormMainAP::buildMenuHandlers()
     on[MenuAction::PrintScreen] = [this] { printScreen(); };
     on[MenuAction::Update] = [this] { openUpdatePage(); };
     on[MenuAction::RestorePosition] = [this] { restorePositions(); };
+    on[MenuAction::FuturesSynthesis] = [this] { showFuturesSynthesis("0000"); };
 }
 
 QList<TFormClient*> TFormMainAP::workspaceWindows() const
@@ -863,6 +902,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     client->setStockCount(stockCount_);
     WorkspaceSetup setup{config_, session_->stockTable(), clock_, 10, 20, nullptr, session_};
     setup.account = [this] { return account(); };
+    setup.showCommonLists = [this] { showCommonStockLists(); };
     fillWorkspace(*client, setup);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {

@@ -40,6 +40,7 @@ class TFormExternalApp;
 class TDlgUserSelectStock;
 class TUserStockManager;
 class ListTableWindow;
+class ListWindows;
 class ScrollingTextStrip;
 class TrendStrip;
 class Prompter;
@@ -90,6 +91,14 @@ public:
     DataLink* dataLink() const { return link_; }
     MarketSession* marketSession() const { return session_; }
     ListTableWindow* listWindow() const { return listWindow_; }
+    // The common stock list tree and the futures synthesis windows (made
+    // with the auxiliary windows; null before).
+    ListWindows* listWindows() const { return listWindows_; }
+    // Shows the common stock list window (the workspace tool bar's button).
+    void showCommonStockLists();
+    // Asks for the futures tables and shows a contract's synthesis window;
+    // "0000" or an unknown code shows the synthesis table.
+    void showFuturesSynthesis(QByteArrayView code);
 
     // Opens a workspace window with the lowest free tag; nothing before the
     // instrument table has arrived, and a message once five are open.
@@ -152,6 +161,7 @@ private:
     void restoreWindowState();
     void saveWindowState();
     void buildAuxiliaryWindows();
+    void buildListWindows();
     void applyWindowTitle();
     void onMenuAction(MenuAction action);
     void relayout();
@@ -202,6 +212,7 @@ private:
     int pickerCount_ = -1;
     TUserStockManager* watchListManager_ = nullptr;
     ListTableWindow* listWindow_ = nullptr;
+    ListWindows* listWindows_ = nullptr;
     WebPaneFactory webPanes_;
     std::unique_ptr<WebPane> newsPane_;
     ServerList shownList_ = ServerList::EnergyDay;

@@ -57,7 +57,12 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                            ? session->selectedStocksPayload(isRealTimeSelection(source))
                            : session->listPayload(replyTypeOf(source));
             },
-            [session] { return session->serverConfig().classLists(); }});
+            [session] { return session->serverConfig().classLists(); },
+            [session, region = setup.config.region] {
+                return FuturesMenuSources{&session->stockTable(), session->exchanges(), session->spotMarketNames(),
+                                          region};
+            },
+            setup.showCommonLists});
         const StockTable* table = &setup.table;
         if (!setup.config.displayBoard && setup.table.isLoaded()) {
             // A window starts with the first watch list (all instruments when it is empty).

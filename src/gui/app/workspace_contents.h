@@ -30,6 +30,8 @@ struct WorkspaceSetup {
     MarketSession* session = nullptr;
     // The login's account name, for the strategy dialog's history ranking.
     std::function<QString()> account;
+    // Opens the common stock list window from the name list's menu.
+    std::function<void()> showCommonLists;
 };
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup);

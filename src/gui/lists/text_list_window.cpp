@@ -1,5 +1,7 @@
 #include "gui/lists/text_list_window.h"
 
+#include "core/text/comma_table.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -26,24 +28,40 @@ TextListWindow::TextListWindow(QWidget* parent) : QDialog(parent)
     resize(640, 480);
 }
 
-void TextListWindow::showLines(const QString& title, const QStringList& lines)
+void TextListWindow::showLines(const QString& title, const QStringList& lines, bool reversed)
 {
     setWindowTitle(title);
     lines_ = lines;
     table_->clear();
-    const QStringList header = lines.isEmpty() ? QStringList() : lines.front().split(u',');
+    if (lines.isEmpty()) {
+        table_->setRowCount(0);
+        table_->setColumnCount(0);
+        close();
+        return;
+    }
+    const CommaTable layout = layoutCommaTable(lines, reversed);
+    const QStringList& header = layout.rows.front();
     table_->setColumnCount(int(header.size()));
     table_->setHorizontalHeaderLabels(header);
-    table_->setRowCount(std::max(0, int(lines.size()) - 1));
-    for (int row = 1; row < lines.size(); ++row) {
-        const QStringList fields = lines[row].split(u',');
+    table_->setRowCount(int(layout.rows.size()) - 1);
+    for (std::size_t row = 1; row < layout.rows.size(); ++row) {
+        const QStringList& fields = layout.rows[row];
         for (int column = 0; column < fields.size() && column < header.size(); ++column) {
             auto* item = new QTableWidgetItem(fields[column]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(row - 1, column, item);
+            table_->setItem(int(row) - 1, column, item);
         }
     }
     table_->resizeColumnsToContents();
+    if (table_->rowCount() > 0) {
+        table_->setCurrentCell(0, 0);
+        table_->scrollToTop();
+    }
+}
+
+int TextListWindow::columnCount() const
+{
+    return table_->columnCount();
 }
 
 int TextListWindow::rowCount() const

@@ -6,6 +6,7 @@
 #include "core/namelist/class_menus.h"
 #include "core/quotes/quote_board_list.h"
 #include "core/text/text_mode.h"
+#include "gui/workspace/futures_menu.h"
 #include "gui/workspace/stock_name_list_panel.h"
 
 #include <QMenu>
@@ -183,6 +184,20 @@ void installNameListMenu(StockNameListPanel& panel, NameListData data)
             });
         }
     }
+
+    auto* futures = menu->addMenu(textFor("期貨現貨", "期货现货"));
+    futures->setObjectName(QStringLiteral("PopupMenuAllFutures"));
+    installFuturesMenu(*futures, panel, data.futuresSources ? data.futuresSources : [data] {
+        return FuturesMenuSources{data.table, {}, {}, data.region};
+    });
+
+    QAction* common = menu->addAction(textFor("定製型股票列表", "定制型股票池"));
+    common->setObjectName(QStringLiteral("ToolButtonCommonStockList"));
+    common->setEnabled(bool(data.showCommonLists));
+    QObject::connect(common, &QAction::triggered, target, [data] {
+        if (data.showCommonLists)
+            data.showCommonLists();
+    });
     panel.setSourceMenu(menu);
 }
 

@@ -6,6 +6,7 @@
 // then.
 #include "core/config/region.h"
 #include "core/link/server_config.h"
+#include "core/namelist/futures_menu_model.h"
 #include "core/namelist/list_sources.h"
 
 #include <QByteArray>
@@ -27,6 +28,11 @@ struct NameListData {
     std::function<QByteArray(RankingSource)> payload;
     // The server's industry groups and classes, for the China class menus.
     std::function<ClassLists()> classLists;
+    // The stock table and the server's exchange and spot-market lists, for
+    // the futures and spot menu; without it the menu uses the table alone.
+    std::function<FuturesMenuSources()> futuresSources;
+    // Opens the common stock list window; without it the item is disabled.
+    std::function<void()> showCommonLists;
 };
 
 // The panel takes the menu.

@@ -1,0 +1,69 @@
+#include "gui/app/list_windows.h"
+
+#include "core/link/data_link.h"
+#include "core/link/request_builder.h"
+#include "core/session/market_session.h"
+#include "core/text/text_mode.h"
+#include "gui/lists/common_stock_list_window.h"
+#include "gui/lists/futures_synthesis_windows.h"
+
+#include <QWidget>
+
+namespace qdx {
+
+ListWindows::ListWindows(MarketSession& session, DataLink& link, Prompter& prompter, QWidget* owner)
+    : QObject(owner), session_(session), link_(link)
+{
+    commonLists_ = new TFormCommonStockList(owner);
+    futures_ = new FuturesSynthesisWindows(session, prompter, owner);
+    connect(&session, &MarketSession::commonListsChanged, this, &ListWindows::addCommonLists);
+    connect(commonLists_, &TFormCommonStockList::listChosen, this, [this](int index, const QString& title) {
+        Q_EMIT commonListChosen(commonListChoice(index, title), title);
+    });
+    connect(futures_, &FuturesSynthesisWindows::alertRaised, this, &ListWindows::futuresAlert);
+    connect(futures_, &FuturesSynthesisWindows::clicked, this, &ListWindows::futuresClicked);
+    addCommonLists();
+}
+
+void ListWindows::addCommonLists()
+{
+    // The tree keeps every node it had: a list sent again finds its own.
+    const CommonStockLists& lists = session_.commonLists();
+    const Region region = session_.region();
+    for (int i = 0; i < lists.used(); ++i)
+        commonLists_->addList(lists.at(i).displayKey(region), lists.at(i).displayTitle(region), i);
+}
+
+void ListWindows::showCommonStockLists()
+{
+    commonLists_->show();
+    commonLists_->raise();
+    commonLists_->activateWindow();
+}
+
+void ListWindows::showFuturesSynthesis(QByteArrayView code)
+{
+    link_.sendFrame(futuresIndexRequest());
+    futures_->show(code);
+}
+
+NameListChoice ListWindows::commonListChoice(int index, const QString& title) const
+{
+    const CommonStockLists& lists = session_.commonLists();
+    const Region region = session_.region();
+    int at = index;
+    if (at < 0 || at >= lists.used() || lists.at(at).displayTitle(region) != title) {
+        at = -1;
+        for (int i = 0; i < lists.used() && at < 0; ++i) {
+            if (lists.at(i).displayTitle(region) == title)
+                at = i;
+        }
+    }
+    NameListChoice choice;
+    if (at >= 0)
+        choice.stocks = lists.memberRecords(at, session_.stockTable()).stocks;
+    choice.emptyMessage = textFor("抱歉，目前無此類資料。", "抱歉，目前无此类资料。");
+    return choice;
+}
+
+} // namespace qdx
