@@ -21,29 +21,35 @@ namespace {
 
 constexpr int kInstruments = 20'000;
 
-// Index products in runs of 4, futures of four exchanges in 40 products
-// each, spot contracts of 8 markets; the rest of the table is stocks.
+// A table laid out as the server sends it, kind by kind: 14,000 stocks,
+// 600 index products (20 products of 30 contracts), 4,000 futures (4
+// exchanges of 40 products of 25 contracts) and 1,400 spot contracts (8
+// markets of 175).
 const StockTable& universe()
 {
     static const StockTable table = [] {
         StockTable t;
         t.startTable(kInstruments);
-        for (int i = 0; i < kInstruments; ++i) {
+        const auto add = [&t](int kind, const QByteArray& raw, int market) {
             STOCK_NAME record;
-            const int kind = i % 4 == 0 ? kKindShanghai : 3 + i % 3;
-            QByteArray raw;
-            if (kind == kKindFutures)
-                raw = "0" + QByteArray::number(1 + i % 4) + QByteArray(1, char('a' + i / 7 % 26))
-                      + QByteArray(1, char('a' + i / 181 % 26)) + QByteArray::number(2400 + i % 12);
-            else
-                raw = QByteArray::number(100000 + i);
             record.setCode(raw);
             record.setRawCode(raw);
-            record.setName("NAME" + QByteArray::number(i));
+            record.setName("NAME" + raw.right(6));
             record.kind = uint16_t(kind);
-            record.market = uint8_t(i % 8 + 1);
+            record.market = uint8_t(market);
             t.append(record);
+        };
+        for (int i = 0; i < 14'000; ++i)
+            add(kKindShanghai, QByteArray::number(600000 + i), 1);
+        for (int i = 0; i < 600; ++i)
+            add(kKindIndexProducts, "I" + QByteArray(1, char('A' + i / 30)) + "X" + QByteArray::number(2400 + i % 30), 1);
+        for (int i = 0; i < 4'000; ++i) {
+            const int product = i / 25;
+            add(kKindFutures, "0" + QByteArray::number(1 + product / 40) + char('a' + product % 26)
+                                  + char('a' + product / 26) + QByteArray::number(2400 + i % 25), 1);
         }
+        for (int i = 0; i < 1'400; ++i)
+            add(kKindSpot, "NF" + QByteArray::number(1000 + i), 1 + i / 175);
         t.buildKindLists();
         t.markLoaded();
         return t;

@@ -127,7 +127,8 @@ private Q_SLOTS:
         TFormMainAP& window = terminal.window;
         QTRY_VERIFY_WITH_TIMEOUT(!window.workspaceWindows().isEmpty(), kTimeoutMs);
 
-        window.action(MenuAction::FuturesSynthesis)->trigger();
+        // The login asks for the tables once: no new position yet.
+        QTRY_VERIFY_WITH_TIMEOUT(window.listWindows(), kTimeoutMs);
         FuturesSynthesisWindows* windows = window.listWindows()->futuresSynthesis();
         QTRY_COMPARE_WITH_TIMEOUT(windows->window(0)->rows().size(), 10, kTimeoutMs);
         QCOMPARE(windows->window(0)->rows().back().time, -1);
@@ -135,10 +136,13 @@ private Q_SLOTS:
         QVERIFY(!windows->window(1)->displayName().isEmpty());
         QVERIFY(!window.messagePopup()->alarmRaised());
 
-        // Asked again, the first contract has opened a position.
-        window.showFuturesSynthesis("A001");
+        // Asked again from the menu, the first contract has opened a position.
+        window.action(MenuAction::FuturesSynthesis)->trigger();
+        QVERIFY(windows->window(0)->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(windows->window(1)->historyLoads(), 2, kTimeoutMs);
         QVERIFY(window.messagePopup()->alarmRaised());
+        QCOMPARE(windows->window(1)->alertMessage(), QStringLiteral("＊＊＊　注意，期指短線有新訊息　＊＊＊"));
+        window.showFuturesSynthesis("A001");
         QVERIFY(windows->window(1)->isVisible());
     }
 };

@@ -360,6 +360,11 @@ QString noClassMembersMessage(Region region)
                                    : QStringLiteral(" \r\n*** 無此類股可供查詢 ***\r\n ");
 }
 
+QString noListDataMessage()
+{
+    return textFor("抱歉，目前無此類資料。", "抱歉，目前无此类资料。");
+}
+
 QString tableNotLoadedMessage()
 {
     return textFor("抱歉,部份資料尚未載入,請稍後再試一次.", "抱歉,部份资料尚未载入,请稍后再试一次.");

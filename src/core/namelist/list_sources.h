@@ -107,5 +107,7 @@ std::optional<DisplayBoardList> nextDisplayBoardList(const StockTable& table, Re
 QString noClassMembersMessage(Region region);
 // A list command given before the stock table is loaded.
 QString tableNotLoadedMessage();
+// A menu list or server list that has nothing to show.
+QString noListDataMessage();
 
 } // namespace qdx

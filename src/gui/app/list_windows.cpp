@@ -3,7 +3,6 @@
 #include "core/link/data_link.h"
 #include "core/link/request_builder.h"
 #include "core/session/market_session.h"
-#include "core/text/text_mode.h"
 #include "gui/lists/common_stock_list_window.h"
 #include "gui/lists/futures_synthesis_windows.h"
 
@@ -62,7 +61,7 @@ NameListChoice ListWindows::commonListChoice(int index, const QString& title) co
     NameListChoice choice;
     if (at >= 0)
         choice.stocks = lists.memberRecords(at, session_.stockTable()).stocks;
-    choice.emptyMessage = textFor("抱歉，目前無此類資料。", "抱歉，目前无此类资料。");
+    choice.emptyMessage = noListDataMessage();
     return choice;
 }
 

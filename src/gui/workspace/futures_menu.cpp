@@ -2,7 +2,6 @@
 
 #include "core/namelist/list_sources.h"
 #include "core/market/stock_table.h"
-#include "core/text/text_mode.h"
 #include "gui/workspace/stock_name_list_panel.h"
 
 #include <QAction>
@@ -17,8 +16,6 @@ QString menuText(const QString& caption)
     QString text = caption;
     return text.replace(u'&', QStringLiteral("&&"));
 }
-
-QString noDataMessage() { return textFor("抱歉，目前無此類資料。", "抱歉，目前无此类资料。"); }
 
 void addItems(QMenu& menu, const std::vector<FuturesMenuItem>& items, const FuturesLeafChosen& choose)
 {
@@ -52,7 +49,7 @@ void fillFuturesMenu(QMenu& menu, const std::vector<FuturesMenuItem>& items, con
         sub->menuAction()->setData(top.tag);
         menu.addMenu(sub);
         if (top.children.empty())
-            sub->addAction(noDataMessage())->setEnabled(false);
+            sub->addAction(noListDataMessage())->setEnabled(false);
         else
             addItems(*sub, top.children, choose);
     }
@@ -72,7 +69,7 @@ void installFuturesMenu(QMenu& menu, StockNameListPanel& panel, std::function<Fu
         }
         fillFuturesMenu(*filled, buildFuturesMenu(from),
                         [target](const std::vector<STOCK_NAME>& stocks, const QString& caption) {
-                            target->chooseList(NameListChoice{stocks, noDataMessage()}, caption);
+                            target->chooseList(NameListChoice{stocks, noListDataMessage()}, caption);
                         });
     });
 }

@@ -157,7 +157,7 @@ void installNameListMenu(StockNameListPanel& panel, NameListData data)
             const std::vector<ClassMenuItem> items = data.classLists ? chinaClassGroupMenu(data.classLists())
                                                                       : std::vector<ClassMenuItem>{};
             if (items.empty()) {
-                groups->addAction(textFor("抱歉，目前無此類資料。", "抱歉，目前无此类资料。"))->setEnabled(false);
+                groups->addAction(noListDataMessage())->setEnabled(false);
                 return;
             }
             addClassItems(groups, items, [target, data](int tag, const QString& caption) {
