@@ -111,6 +111,10 @@ void drawBands(QPainter& p, const FuturesSynthesisPicture& picture, const RowAxi
             p.setPen(QPen(Qt::black, 1));
             p.drawLine(QPointF(area.left(), zero), QPointF(area.right(), zero));
         }
+    }
+    // The labels go over the bars, so a bar at the left edge never hides them.
+    for (int band = 0; band < 4; ++band) {
+        const QRect rect(area.left(), area.top() + band * bandHeight, area.width(), bandHeight);
         p.setPen(energyColour(band, false));
         p.drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    textFor(kLabels[band][0], kLabels[band][1]));
@@ -204,7 +208,7 @@ void FuturesSynthesisRenderer::render(QImage& image, const FuturesSynthesisPictu
         const qint32 time = picture.rows[i].time;
         const RowTimeLabel label = rowTimeLabel(time, lastLabelled);
         const int width = timeMetrics.horizontalAdvance(label.time);
-        const double left = axis_.x(i) - width / 2.0;
+        const double left = std::max(0.0, axis_.x(i) - width / 2.0);
         if (left <= lastRight)
             continue;
         lastRight = left + width;
