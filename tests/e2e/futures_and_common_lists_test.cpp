@@ -142,8 +142,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(windows->window(1)->historyLoads(), 2, kTimeoutMs);
         QVERIFY(window.messagePopup()->alarmRaised());
         QCOMPARE(windows->window(1)->alertMessage(), QStringLiteral("＊＊＊　注意，期指短線有新訊息　＊＊＊"));
-        window.showFuturesSynthesis("A001");
+        // The name list's menu shows a contract's window.
+        TFormClient* client = window.workspaceWindows().first();
+        auto* names = dynamic_cast<StockNameListPanel*>(client->page(PageComponent::StockNameList));
+        auto* synthesis = names->findChild<QMenu*>(QStringLiteral("MenuFuturesSynthesis"));
+        QVERIFY(synthesis);
+        QCOMPARE(synthesis->actions().size(), 5);
+        synthesis->actions().at(1)->trigger();
         QVERIFY(windows->window(1)->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(windows->window(1)->historyLoads(), 3, kTimeoutMs);
     }
 };
 

@@ -903,6 +903,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     WorkspaceSetup setup{config_, session_->stockTable(), clock_, 10, 20, nullptr, session_};
     setup.account = [this] { return account(); };
     setup.showCommonLists = [this] { showCommonStockLists(); };
+    setup.showFuturesSynthesis = [this](const QByteArray& code) { showFuturesSynthesis(code); };
     fillWorkspace(*client, setup);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {

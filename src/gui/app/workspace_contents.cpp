@@ -62,7 +62,7 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                 return FuturesMenuSources{&session->stockTable(), session->exchanges(), session->spotMarketNames(),
                                           region};
             },
-            setup.showCommonLists});
+            setup.showCommonLists, setup.showFuturesSynthesis});
         const StockTable* table = &setup.table;
         if (!setup.config.displayBoard && setup.table.isLoaded()) {
             // A window starts with the first watch list (all instruments when it is empty).

@@ -32,6 +32,8 @@ struct WorkspaceSetup {
     std::function<QString()> account;
     // Opens the common stock list window from the name list's menu.
     std::function<void()> showCommonLists;
+    // Shows a futures synthesis window from the name list's menu (Taiwan).
+    std::function<void(const QByteArray& code)> showFuturesSynthesis;
 };
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup);

@@ -1,5 +1,6 @@
 #include "gui/workspace/name_list_source_menu.h"
 
+#include "core/files/futures_tables.h"
 #include "core/market/stock_kind.h"
 #include "core/market/stock_table.h"
 #include "core/market/watch_lists.h"
@@ -198,6 +199,19 @@ void installNameListMenu(StockNameListPanel& panel, NameListData data)
         if (data.showCommonLists)
             data.showCommonLists();
     });
+
+    if (data.region == Region::Taiwan && data.showFuturesSynthesis) {
+        auto* synthesis = menu->addMenu(textFor("期指綜合係數", "期指综合系数"));
+        synthesis->setObjectName(QStringLiteral("MenuFuturesSynthesis"));
+        const auto addTable = [synthesis, &data](const QString& caption, const QByteArray& code) {
+            QAction* item = synthesis->addAction(caption);
+            QObject::connect(item, &QAction::triggered, synthesis,
+                             [show = data.showFuturesSynthesis, code] { show(code); });
+        };
+        addTable(textFor("期貨指數綜合", "期货指数综合"), "0000");
+        for (const char* contract : kFuturesContracts)
+            addTable(QString::fromLatin1(contract), contract);
+    }
     panel.setSourceMenu(menu);
 }
 

@@ -33,6 +33,9 @@ struct NameListData {
     std::function<FuturesMenuSources()> futuresSources;
     // Opens the common stock list window; without it the item is disabled.
     std::function<void()> showCommonLists;
+    // Shows the futures synthesis window of a contract code ("0000" the
+    // synthesis table); Taiwan only, without it the menu is not offered.
+    std::function<void(const QByteArray& code)> showFuturesSynthesis;
 };
 
 // The panel takes the menu.
