@@ -119,10 +119,16 @@ void TFormFuturesSynthesis::fitHistoryGrid()
     font.setPointSize(futuresGridFontSize(futuresCanvasFontSize(width(), height())));
     grid_->setFont(font);
     const QFontMetrics metrics(font);
+    // Each column as wide as its widest cell: the headings are shorter than
+    // the times and states under them, which would be cut otherwise.
     int total = 0;
     for (int c = 0; c < grid_->columnCount(); ++c) {
-        const QTableWidgetItem* heading = grid_->item(0, c);
-        const int w = metrics.horizontalAdvance(heading ? heading->text() : QString()) + 3 + 8;
+        int w = 0;
+        for (int r = 0; r < grid_->rowCount(); ++r) {
+            const QTableWidgetItem* cell = grid_->item(r, c);
+            w = std::max(w, metrics.horizontalAdvance(cell ? cell->text() : QString()));
+        }
+        w += 3 + 8;
         grid_->setColumnWidth(c, w);
         total += w + 1;
     }
