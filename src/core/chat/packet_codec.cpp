@@ -56,6 +56,12 @@ uint32_t unscrambleWord(uint32_t word, int rotation)
     return std::rotr(b0 | b1 << 8 | b2 << 16 | b3 << 24, rotation);
 }
 
+QByteArrayView payloadText(QByteArrayView payload)
+{
+    const qsizetype nul = payload.indexOf('\0');
+    return nul < 0 ? payload : payload.first(nul);
+}
+
 ChatEvent textEvent(uint8_t type, QByteArrayView text)
 {
     ChatEvent event{type, QByteArray(text.data(), text.size())};

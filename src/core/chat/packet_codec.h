@@ -28,6 +28,9 @@ uint32_t headerWord(uint8_t magic, uint16_t length, uint8_t type);
 uint32_t scrambleWord(uint32_t word, int rotation = kWordRotation);
 uint32_t unscrambleWord(uint32_t word, int rotation = kWordRotation);
 
+// The text of a text payload: up to its first NUL, or all of it.
+QByteArrayView payloadText(QByteArrayView payload);
+
 // A text event: the text and its NUL.
 ChatEvent textEvent(uint8_t type, QByteArrayView text);
 

@@ -21,12 +21,6 @@ QByteArray userPart(const QByteArray& name)
 
 } // namespace
 
-QByteArrayView payloadText(QByteArrayView payload)
-{
-    const qsizetype nul = payload.indexOf('\0');
-    return nul < 0 ? payload : payload.first(nul);
-}
-
 TarbyTeamMessageClient::TarbyTeamMessageClient(ChatConnection& connection) : connection_(connection)
 {
     session_.state = ChatSession::kReady;
@@ -118,7 +112,15 @@ void TarbyTeamMessageClient::connectionStep()
         if (connection_.isBusy())
             return;
         if (opening_ || sessionActive_) {
-            // The attempt failed or the connection was lost.
+            // The attempt failed or the connection was lost. What the peer
+            // sent before closing (a login answer, say) still counts.
+            if (sessionActive_) {
+                const qsizetype got = connection_.readBytes(reader_.writePos(), reader_.freeSpace());
+                if (got > 0) {
+                    reader_.commit(got);
+                    dispatch();
+                }
+            }
             opening_ = false;
             sessionActive_ = false;
             pending_.clear();

@@ -122,7 +122,4 @@ private:
     EventSink eventSink_;
 };
 
-// The text of a text payload: up to its first NUL.
-QByteArrayView payloadText(QByteArrayView payload);
-
 } // namespace qdx::chat
