@@ -2,6 +2,7 @@
 // the client's tables stay within their caps and it never crashes; the
 // input is the raw event payloads (type byte, 2-byte length, payload),
 // framed here so the fuzzer reaches the presence and message handling.
+#include "core/chat/scripted_chat_connection.h"
 #include "core/chat/team_message_client.h"
 
 #include "fuzz_check.h"
@@ -11,32 +12,9 @@
 using qdx::fuzz::check;
 using namespace qdx::chat;
 
-namespace {
-
-struct StreamConnection : ChatConnection {
-    bool connected = false;
-    QByteArray toClient;
-    bool open(const QString&) override { return connected = true; }
-    bool isClosed() const override { return !connected; }
-    bool isBusy() const override { return false; }
-    qsizetype readBytes(char* buffer, qsizetype capacity) override
-    {
-        if (!connected)
-            return -1;
-        const qsizetype n = std::min(capacity, toClient.size());
-        std::copy_n(toClient.constData(), n, buffer);
-        toClient.remove(0, n);
-        return n;
-    }
-    qsizetype sendBytes(const char*, qsizetype length) override { return connected ? length : -1; }
-    void close(bool) override { connected = false; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StreamConnection connection;
+    ScriptedChatConnection connection;
     TarbyTeamMessageClient client(connection);
     int handled = 0;
     client.setMessageHandler([&](const ChatMessage&, bool) { ++handled; });

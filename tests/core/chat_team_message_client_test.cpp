@@ -1,4 +1,5 @@
 #include "core/chat/login_text.h"
+#include "core/chat/scripted_chat_connection.h"
 #include "core/chat/team_message_client.h"
 
 #include <gtest/gtest.h>
@@ -7,42 +8,7 @@ using namespace qdx::chat;
 
 namespace {
 
-// An in-memory connection with the server's side scripted by the test.
-struct FakeConnection : ChatConnection {
-    bool connected = false;
-    bool refuse = false;
-    int opens = 0;
-    QByteArray toClient;
-    QByteArray fromClient;
-
-    bool open(const QString&) override
-    {
-        ++opens;
-        if (refuse)
-            return false;
-        connected = true;
-        return true;
-    }
-    bool isClosed() const override { return !connected; }
-    bool isBusy() const override { return false; }
-    qsizetype readBytes(char* buffer, qsizetype capacity) override
-    {
-        if (!connected)
-            return -1;
-        const qsizetype n = std::min(capacity, toClient.size());
-        std::copy_n(toClient.constData(), n, buffer);
-        toClient.remove(0, n);
-        return n;
-    }
-    qsizetype sendBytes(const char* data, qsizetype length) override
-    {
-        if (!connected)
-            return -1;
-        fromClient.append(data, length);
-        return length;
-    }
-    void close(bool) override { connected = false; }
-};
+using FakeConnection = ScriptedChatConnection;
 
 struct ServerSide {
     PacketEncoder encoder;

@@ -5,6 +5,7 @@
 #include "gui/chat/qa_dialog.h"
 
 #include "core/chat/packet_codec.h"
+#include "core/chat/scripted_chat_connection.h"
 #include "core/shell/popup_sink.h"
 #include "core/text/text_mode.h"
 
@@ -23,31 +24,7 @@ using namespace qdx::chat;
 
 namespace {
 
-struct ScriptedConnection : ChatConnection {
-    bool connected = false;
-    QByteArray toClient;
-    QByteArray fromClient;
-    bool open(const QString&) override { return connected = true; }
-    bool isClosed() const override { return !connected; }
-    bool isBusy() const override { return false; }
-    qsizetype readBytes(char* buffer, qsizetype capacity) override
-    {
-        if (!connected)
-            return -1;
-        const qsizetype n = std::min(capacity, toClient.size());
-        std::copy_n(toClient.constData(), n, buffer);
-        toClient.remove(0, n);
-        return n;
-    }
-    qsizetype sendBytes(const char* data, qsizetype length) override
-    {
-        if (!connected)
-            return -1;
-        fromClient.append(data, length);
-        return length;
-    }
-    void close(bool) override { connected = false; }
-};
+using ScriptedConnection = ScriptedChatConnection;
 
 struct RecordingPopup : PopupSink {
     QStringList messages;
