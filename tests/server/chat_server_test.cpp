@@ -7,6 +7,8 @@
 #include "core/chat/team_message_client.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,43 @@ TEST(ChatServer, FaultModesReachTheClient)
         EXPECT_EQ(!client.client.isClosed(), c.connected);
     }
     EXPECT_FALSE(chatFaultNamed("sometimes"));
+}
+
+// The transport on its own: a refused port fails fast, and a peer that
+// resets the connection while the client keeps sending ends in a closed
+// connection, not in a signal that kills the process.
+TEST(ChatSocketConnection, RefusedPortAndResetPeerEndClosed)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 freePort = probe.serverPort();
+    probe.close();
+    chat::SocketChatConnection refused;
+    ASSERT_TRUE(refused.open(QStringLiteral("127.0.0.1:%1").arg(freePort)));
+    QTRY_VERIFY_WITH_TIMEOUT(!refused.isBusy(), 2000);
+    EXPECT_TRUE(refused.isClosed());
+    EXPECT_FALSE(refused.open(QStringLiteral("127.0.0.1,2:80")));
+
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    chat::SocketChatConnection connection;
+    ASSERT_TRUE(connection.open(QStringLiteral("127.0.0.1:%1").arg(server.serverPort())));
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!connection.isClosed(), 2000);
+    QTcpSocket* peer = server.nextPendingConnection();
+    peer->setSocketOption(QAbstractSocket::LingerOption, 0);
+    peer->abort();
+    const QByteArray block(1000, 'x');
+    QElapsedTimer timer;
+    timer.start();
+    while (!connection.isClosed() && timer.elapsed() < 3000) {
+        connection.sendBytes(block.constData(), block.size());
+        QTest::qWait(5);
+    }
+    EXPECT_TRUE(connection.isClosed());
+    char buffer[16];
+    EXPECT_EQ(connection.readBytes(buffer, sizeof buffer), -1);
+    EXPECT_EQ(connection.sendBytes(block.constData(), block.size()), -1);
 }
 
 } // namespace
