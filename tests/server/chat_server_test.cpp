@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 namespace qdx {
 namespace {
@@ -174,7 +175,9 @@ TEST(ChatSocketConnection, RefusedPortAndResetPeerEndClosed)
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 2000);
     QTRY_VERIFY_WITH_TIMEOUT(!connection.isClosed(), 2000);
     QTcpSocket* peer = server.nextPendingConnection();
-    peer->setSocketOption(QAbstractSocket::LingerOption, 0);
+    // Linger 0: closing sends a reset instead of a clean end.
+    const linger resetOnClose{1, 0};
+    ASSERT_EQ(setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose), 0);
     peer->abort();
     const QByteArray block(1000, 'x');
     QElapsedTimer timer;
