@@ -40,6 +40,7 @@ struct SessionEnvironment {
     const SimulatedClock* clock = nullptr;
     quint16 httpPort = 0;          // where the web pages of the key table are served
     quint16 rankingPort = 0;       // the ranking service the key table names
+    quint16 chatPort = 0;          // the chat server the key table names
     bool corruptPending = false;   // the next compressed reply after a login is corrupted
 };
 

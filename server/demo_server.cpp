@@ -49,7 +49,8 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
       lists_(universe_, options.emptyLists, announcedVersion(), tradingDay(options, clock_)),
       stockTable_(stockTableReplies(universe_, options.stockTable)),
       web_(options.taiwan, log),
-      ranking_(market_, universe_, clock_, log, options.rankingFault)
+      ranking_(market_, universe_, clock_, log, options.rankingFault),
+      chat_(options.codePage(), log, options.chatFault)
 {
     environment_.options = &options_;
     environment_.universe = &universe_;
@@ -86,6 +87,12 @@ bool DemoServer::listen(QString& error)
         return false;
     }
     environment_.rankingPort = ranking_.port();
+    if (!chat_.listen(options_.chatPort, error)) {
+        server_.close();
+        error = QStringLiteral("chat server: ") + error;
+        return false;
+    }
+    environment_.chatPort = chat_.port();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // first connection, exit after a login). It builds the instrument universe,
 // its lists and the stock table replies once; sessions share them.
 #include "account_book.h"
+#include "chat_server.h"
 #include "client_session.h"
 #include "instrument_universe.h"
 #include "market_simulator.h"
@@ -32,6 +33,7 @@ public:
     quint16 port() const { return server_.serverPort(); }
     quint16 httpPort() const { return web_.port(); }
     quint16 rankingPort() const { return ranking_.port(); }
+    quint16 chatPort() const { return chat_.port(); }
 
 private:
     void onNewConnection();
@@ -52,6 +54,7 @@ private:
     QTcpServer server_;
     WebPages web_;
     RankingService ranking_;
+    ChatServer chat_;
     int nextSessionId_ = 1;
     int openSessions_ = 0;
     std::set<int> exitWhenClosed_;

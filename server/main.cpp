@@ -41,5 +41,6 @@ int main(int argc, char** argv)
     log.write("listening on 127.0.0.1:" + QByteArray::number(server.port()));
     log.write("http on 127.0.0.1:" + QByteArray::number(server.httpPort()));
     log.write("ranking on 127.0.0.1:" + QByteArray::number(server.rankingPort()));
+    log.write("chat on 127.0.0.1:" + QByteArray::number(server.chatPort()));
     return app.exec();
 }

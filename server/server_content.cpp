@@ -72,6 +72,8 @@ QByteArray keyTablePayload(const ContentContext& context)
         field("CONNECTURL_" + QByteArray::number(i + 1), context.domains[i].toLatin1());
     if (context.rankingPort != 0)
         field("Background_Job_Host", "127.0.0.1:" + QByteArray::number(context.rankingPort));
+    if (context.chatPort != 0)
+        field("CHAT_SERVER", "127.0.0.1:" + QByteArray::number(context.chatPort));
     return payload;
 }
 

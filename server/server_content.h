@@ -20,6 +20,7 @@ struct ContentContext {
     QStringList domains;           // the two server domains the terminal keeps
     bool afterHours = false;
     quint16 rankingPort = 0;       // the ranking service's port; 0: not announced
+    quint16 chatPort = 0;          // the chat server's port; 0: not announced
 };
 
 // The context of the terminal build this server is built with.

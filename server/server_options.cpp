@@ -192,13 +192,21 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                           QStringLiteral("Make the ranking service misbehave: none, bad-crc, garbage, "
                                                          "oversize, split, silence, disconnect, refuse or error."),
                                           QStringLiteral("fault"), QStringLiteral("none"));
+    const QCommandLineOption chatPort(QStringLiteral("chat-port"),
+                                      QStringLiteral("Port of the Q&A chat server; 0 picks a free one "
+                                                     "(the key table names it). Default: 0."),
+                                      QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption chatFault(QStringLiteral("chat-fault"),
+                                       QStringLiteral("Make the chat server misbehave: none, refuse-handshake, "
+                                                      "refuse-login, retry-login, drop, silent or garbage."),
+                                       QStringLiteral("fault"), QStringLiteral("none"));
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
     parser.addOptions({help, version, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
                        dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
                        instruments, dayForm, dayHistory, newDay, secondMinutePeriod, quoteRate, rankingPort,
-                       rankingFault, trendForm});
+                       rankingFault, trendForm, chatPort, chatFault});
     result.helpText = parser.helpText();
 
     if (!parser.parse(arguments)) {
@@ -415,6 +423,18 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         options.rankingFault = *fault;
     else {
         result.error = QStringLiteral("invalid --ranking-fault");
+        return result;
+    }
+    if (const auto p = portOption(parser.value(chatPort), true))
+        options.chatPort = *p;
+    else {
+        result.error = QStringLiteral("invalid --chat-port");
+        return result;
+    }
+    if (const auto fault = chatFaultNamed(parser.value(chatFault)))
+        options.chatFault = *fault;
+    else {
+        result.error = QStringLiteral("invalid --chat-fault");
         return result;
     }
     options.logFile = parser.value(log);

@@ -6,6 +6,7 @@
 #include "core/link/reply_payload.h"
 #include "stock_table_replies.h"
 #include "core/text/code_page.h"
+#include "chat_fault.h"
 #include "ranking_fault.h"
 
 #include <QByteArray>
@@ -28,6 +29,8 @@ struct ServerOptions {
     quint16 httpPort = 0;                     // web pages; 0 picks a free port
     quint16 rankingPort = 0;                  // the strategy ranking service; 0 picks a free port
     RankingFault rankingFault = RankingFault::None;
+    quint16 chatPort = 0;                     // the chat server; 0 picks a free port
+    ChatFault chatFault = ChatFault::None;
     bool taiwan = false;                      // texts in Big5, else GB2312
     std::vector<Account> accounts;            // demo/demo when none are given
     PayloadCompression compression = PayloadCompression::Lzo;

@@ -187,6 +187,14 @@ TEST(ServerConfig, KeyTableLengthRulesAndRefusedAddresses)
                                                             configFor(Region::China, TextMode::Gb));
         EXPECT_EQ(str(one.backgroundJobHost), kept) << value;
     }
+    // The chat server's address follows the same rule.
+    for (const auto& [value, kept] : {std::pair{"127.0.0.1:40002", "127.0.0.1:40002"},
+                                      {"chat.example.com:0", "<absent>"},
+                                      {"http://chat.example.com", "<absent>"}}) {
+        const ServerKeyTable one = parsedAs<ServerKeyTable>("3;CHAT_SERVER " + QByteArray(value) + ';',
+                                                            configFor(Region::China, TextMode::Gb));
+        EXPECT_EQ(str(one.chatServer), kept) << value;
+    }
     EXPECT_EQ(str(table.billingLogin), "https://bill.example/login");
 }
 

@@ -28,18 +28,6 @@
 using namespace qdx;
 using namespace qdx::e2e;
 
-namespace {
-
-// With QDX_SCREENSHOT_DIR set, the dialog as it looks at a step is kept there.
-void keepScreenshot(QWidget* widget, const char* name)
-{
-    const QString dir = qEnvironmentVariable("QDX_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
-}
-
-} // namespace
-
 class StrategyRankingEndToEndTest : public QObject {
     Q_OBJECT
 
@@ -61,15 +49,8 @@ private Q_SLOTS:
         // shows the latest trading day.
         ServerProcess server({"--clock-speed", "0"});
         QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
-        AppConfig config = defaultAppConfig(brandVariantFor(builtVariantRow()), TextMode::Gb);
-        config.region = Region::China;
-        config.workDir = chooseWorkDir(std::nullopt, config.variant, config.region, dir_.filePath("data/qdx"));
-        QDir().mkpath(config.workDir);
-        config.fixedServer = parseFixedServer(QStringLiteral("127.0.0.1:%1").arg(server.port()));
-        C_REGISTER::writeOneText(config.appKey(), "Contract", "1");   // the agreement was accepted before
-        StartOptions options;
-        options.account = QStringLiteral("demo");
-        options.password = QStringLiteral("demo");
+        AppConfig config = demoChinaConfig(dir_.path(), server.port());
+        const StartOptions options = demoAccount();
         RecordingPrompter prompter;
         Terminal terminal(config, options, prompter, opener_);
         QTRY_VERIFY_WITH_TIMEOUT(!terminal.window.workspaceWindows().isEmpty(), kTimeoutMs);

@@ -158,6 +158,7 @@ QList<KeyRule> keyRules(const QString& brandCode)
         {"SOUNDDATA", ValueRule::ServiceWeb, &T::soundData},
         {"TTSSOUNDDATA", ValueRule::ServiceWeb, &T::ttsSoundData},
         {"Background_Job_Host", ValueRule::Host, &T::backgroundJobHost},
+        {"CHAT_SERVER", ValueRule::Host, &T::chatServer},
     };
 }
 

@@ -76,6 +76,7 @@ struct ServerKeyTable {
     QList<ProtectorLink> protectorLinks;      // %s_PROTECTOR_, at most kMaxProtectorLinks
     std::optional<QString> browserPopup;      // %s_BROWSERPOPUP
     std::optional<QString> chatUrl;           // %s_CHAT_URL
+    std::optional<QString> chatServer;        // CHAT_SERVER: host[:port] of the Q&A chat server
     std::optional<QString> soundData;         // SOUNDDATA
     std::optional<QString> ttsSoundData;      // TTSSOUNDDATA
     std::optional<QString> backgroundJobHost; // Background_Job_Host: a host name, optionally ":port"

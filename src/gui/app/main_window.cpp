@@ -1,6 +1,7 @@
 #include "gui/app/main_window.h"
 
 #include "gui/app/login_flow.h"
+#include "gui/chat/qa_dialog.h"
 #include "gui/app/message_popup.h"
 #include "gui/app/prompter.h"
 #include "gui/app/scrolling_text_strip.h"
@@ -575,6 +576,7 @@ void TFormMainAP::applyHelpMenu(const QList<HelpItem>& items)
 
 void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
 {
+    startQaDialog(table.chatServer.value_or(QString()));
     if (table.connectUrl1)
         config_.domains[0] = *table.connectUrl1;
     if (table.connectUrl2)
@@ -597,6 +599,23 @@ void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
                                  + QString::number(newsBar_->width() > 0 ? newsBar_->width() : width())));
     else
         newsPane_->clear();
+}
+
+void TFormMainAP::startQaDialog(const QString& chatServer)
+{
+    // Created once, after a login, and only for a usable address.
+    if (qaDialog_ || chatServer.size() < 11)
+        return;
+    qaDialog_ = new TDlgMSNClient(codePageFor(config_.region), popup_, nullptr, this);
+    qaDialog_->setServer(chatServer);
+    qaDialog_->setLogin(account());
+    Q_EMIT qaDialogAvailable(true);
+}
+
+void TFormMainAP::openQaDialog()
+{
+    if (qaDialog_)
+        qaDialog_->showCollapsed();
 }
 
 void TFormMainAP::showStartupPanel(bool show)
@@ -910,6 +929,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
         popup_->addLine(text);
         popup_->showPopup();
     });
+    connect(client, &TFormClient::qaRequested, this, &TFormMainAP::openQaDialog);
     connect(client, &TFormClient::pickerRequested, this, [this, client](const QString& firstKey) {
         openStockPicker(client, firstKey);
     });

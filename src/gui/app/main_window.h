@@ -36,6 +36,7 @@ class DataLink;
 class LoginFlow;
 class MarketSession;
 class TFormClient;
+class TDlgMSNClient;
 class TFormExternalApp;
 class TDlgUserSelectStock;
 class TUserStockManager;
@@ -128,17 +129,24 @@ public:
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }
     WebPane* newsPane() const { return newsPane_.get(); }
     QList<QAction*> serverHelpActions() const { return helpActions_; }
+    // The Q&A window on its robot side; nothing happens while no chat server
+    // is known (the window exists only once the key table names one).
+    void openQaDialog();
+    TDlgMSNClient* qaDialog() const { return qaDialog_; }
 
 Q_SIGNALS:
     // The login flow accepted the account: online or offline work starts.
     void loginAccepted(const qdx::LoginForm& form);
     void auxiliaryWindowsBuilt();
+    // The Q&A window now exists: workspace Q&A buttons may show.
+    void qaDialogAvailable(bool available);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void startQaDialog(const QString& chatServer);
     // The active workspace window, or a new one when none is open.
     TFormClient* workspaceFor();
     // A typed code (with or without its market prefix) on a page of the
@@ -198,6 +206,7 @@ private:
     DataLink* link_ = nullptr;
     MarketSession* session_ = nullptr;
     TOKBottomDlgShowMsg* popup_ = nullptr;
+    TDlgMSNClient* qaDialog_ = nullptr;
     QList<QAction*> helpActions_;
     QMenu* helpMenu_ = nullptr;
     QString guidePageAddress_;

@@ -584,6 +584,10 @@ void TFormClient::closeEvent(QCloseEvent* event)
 bool TFormClient::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     const FunctionPage active = activePage();
+    if (key == Qt::Key_F1) {
+        Q_EMIT qaRequested();
+        return true;
+    }
     if (key >= Qt::Key_F2 && key <= Qt::Key_F11) {
         const std::optional<FunctionPage> page = pageForFunctionKey(key - Qt::Key_F1 + 1);
         if (!page || (active == FunctionPage::Quote && *page == FunctionPage::Quote))

@@ -163,6 +163,8 @@ Q_SIGNALS:
     // A digit, letter, '*' or '/' typed on a page: the stock picker opens
     // with it as the first character, answering with showStock().
     void pickerRequested(const QString& firstKey);
+    // F1: the Q&A window on its question side.
+    void qaRequested();
     // Page Up / Page Down on a chart page: the name list moves its selection.
     void listStepRequested(int delta);
     // The active page changed.
