@@ -89,6 +89,7 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
       trend_(options_.taiwan, options_.seed)
 {
     content_.rankingPort = environment.rankingPort;
+    content_.webPages = options_.webPages;
     socket_->setParent(this);
     socket_->setReadBufferSize(kReadChunk);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);

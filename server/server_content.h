@@ -20,6 +20,7 @@ struct ContentContext {
     QStringList domains;           // the two server domains the terminal keeps
     bool afterHours = false;
     quint16 rankingPort = 0;       // the ranking service's port; 0: not announced
+    bool webPages = true;          // the key table names the web pages
 };
 
 // The context of the terminal build this server is built with.
