@@ -29,6 +29,7 @@
 #include "core/text/code_page.h"
 #include "core/text/script_convert.h"
 #include "core/text/text_mode.h"
+#include "gui/app/common_browsers.h"
 #include "gui/web/lazy_web_pane.h"
 #include "gui/web/null_web_pane.h"
 #include "gui/app/workspace_contents.h"
@@ -105,6 +106,7 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     popupEnvironment.webPane = webPanes_;
     popupEnvironment.clock = &clock_;
     popup_ = new TOKBottomDlgShowMsg(popupEnvironment, this);
+    browsers_ = new CommonBrowsers(*this, webPanes_, *session_, [this] { return account(); });
     // Pop-up timer: after a message closes, the next queued one shows.
     popupTimer_.setSingleShot(true);
     popupTimer_.setInterval(100);
@@ -863,6 +865,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     client->setStockCount(stockCount_);
     WorkspaceSetup setup{config_, session_->stockTable(), clock_, 10, 20, nullptr, session_};
     setup.account = [this] { return account(); };
+    setup.webPanes = webPanes_;
     fillWorkspace(*client, setup);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {
@@ -1025,6 +1028,16 @@ void TFormMainAP::showServerList(ServerList list, const QString& title, const QB
     }
     shownList_ = list;
     listWindow_->showList(title, serverListTable(list));
+}
+
+void TFormMainAP::showChatBrowser()
+{
+    browsers_->showChat();
+}
+
+bool TFormMainAP::hasChatBrowser() const
+{
+    return browsers_->hasChat();
 }
 
 void TFormMainAP::onPopupTimer()

@@ -32,6 +32,7 @@ class QFrame;
 
 namespace qdx {
 
+class CommonBrowsers;
 class DataLink;
 class LoginFlow;
 class MarketSession;
@@ -119,6 +120,12 @@ public:
     TOKBottomDlgShowMsg* messagePopup() const { return popup_; }
     WebPane* newsPane() const { return newsPane_.get(); }
     QList<QAction*> serverHelpActions() const { return helpActions_; }
+    // The chat window (the workspace tool bar's chat button) and the notice
+    // pop-up; their availability follows the key table
+    // (CommonBrowsers::chatAvailableChanged).
+    void showChatBrowser();
+    bool hasChatBrowser() const;
+    CommonBrowsers* commonBrowsers() const { return browsers_; }
 
 Q_SIGNALS:
     // The login flow accepted the account: online or offline work starts.
@@ -188,6 +195,7 @@ private:
     DataLink* link_ = nullptr;
     MarketSession* session_ = nullptr;
     TOKBottomDlgShowMsg* popup_ = nullptr;
+    CommonBrowsers* browsers_ = nullptr;
     QList<QAction*> helpActions_;
     QMenu* helpMenu_ = nullptr;
     QString guidePageAddress_;

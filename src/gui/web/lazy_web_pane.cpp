@@ -24,6 +24,8 @@ public:
         real_ = factory_(this);
         factory_ = nullptr;
         layout()->addWidget(real_->widget());
+        if (progress_)
+            real_->setProgressHandler(std::move(progress_));
         if (!pending_.isEmpty())
             real_->navigate(pending_);
         pending_.clear();
@@ -32,6 +34,7 @@ public:
     WebPaneFactory factory_;
     std::unique_ptr<WebPane> real_;
     QUrl pending_;
+    std::function<void(int)> progress_;
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -83,6 +86,16 @@ QUrl LazyWebPane::url() const
     if (!holder_)
         return {};
     return holder_->real_ ? holder_->real_->url() : holder_->pending_;
+}
+
+void LazyWebPane::setProgressHandler(std::function<void(int percent)> handler)
+{
+    if (!holder_)
+        return;
+    if (holder_->real_)
+        holder_->real_->setProgressHandler(std::move(handler));
+    else
+        holder_->progress_ = std::move(handler);
 }
 
 WebPane* LazyWebPane::realPane() const

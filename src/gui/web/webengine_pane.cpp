@@ -44,6 +44,13 @@ QUrl WebEnginePane::url() const
     return url_;
 }
 
+void WebEnginePane::setProgressHandler(std::function<void(int percent)> handler)
+{
+    QObject::disconnect(progress_);
+    if (handler)
+        progress_ = QObject::connect(view_, &QWebEngineView::loadProgress, view_, std::move(handler));
+}
+
 WebPaneFactory webEnginePaneFactory()
 {
     return [](QWidget* parent) { return std::make_unique<WebEnginePane>(parent); };
