@@ -93,6 +93,25 @@ STOCK_NAME stock(QByteArrayView code, QByteArrayView rawCode)
     return s;
 }
 
+// A main window on recording panes, with a key table applied and the first
+// workspace window open.
+struct Terminal {
+    Terminal(AppConfig& config, Prompter& prompter, UrlOpener& opener, const QByteArray& keyTable)
+        : parts(config),
+          window(config, StartOptions{}, prompter, opener, parts.link, parts.session, panes.factory())
+    {
+        window.show();
+        applied = parts.session.serverConfig().apply(keyTable).has_value();
+        window.setStockTableLoaded(true, 10);
+        client = window.workspaceWindows().value(0);
+    }
+    TerminalParts parts;
+    RecordedPanes panes;
+    TFormMainAP window;
+    bool applied = false;
+    TFormClient* client = nullptr;
+};
+
 } // namespace
 
 class WorkspaceWebPagesTest : public QObject {
@@ -145,15 +164,12 @@ private Q_SLOTS:
     void functionKeysLoadEachPageOncePerAddress()
     {
         AppConfig config = makeConfig();
-        TerminalParts parts(config);
-        RecordedPanes panes;
-        TFormMainAP window(config, StartOptions{}, prompter_, opener_, parts.link, parts.session, panes.factory());
-        window.show();
-        QVERIFY(parts.session.serverConfig().apply(
-            keyTable(config, "http://h/ann?ID=", "http://h/f10?CODE=", "http://h/vt")));
-        window.setStockTableLoaded(true, 10);
-        TFormClient* client = window.workspaceWindows().value(0);
+        Terminal terminal(config, prompter_, opener_,
+                          keyTable(config, "http://h/ann?ID=", "http://h/f10?CODE=", "http://h/vt"));
+        QVERIFY(terminal.applied);
+        TFormClient* client = terminal.client;
         QVERIFY(client);
+        TerminalParts& parts = terminal.parts;
         const QStringList tabs = tabTexts(*client);
         for (const char* caption : {"说明-F9", "基本面-F10", "虚拟股城-F11"})
             QVERIFY2(tabs.contains(QString::fromUtf8(caption)), caption);
@@ -213,17 +229,13 @@ private Q_SLOTS:
     void pagesWithoutAnAddressOrWithAnotherSchemeAreHidden()
     {
         AppConfig config = makeConfig();
-        TerminalParts parts(config);
-        RecordedPanes panes;
-        TFormMainAP window(config, StartOptions{}, prompter_, opener_, parts.link, parts.session, panes.factory());
-        window.show();
         // The announcement names another scheme, the virtual market a file;
         // the basic-data page has no address at all.
-        QVERIFY(parts.session.serverConfig().apply(
-            keyTable(config, "javascript:alert(1)//x", "", "file:///etc/passwd")));
-        window.setStockTableLoaded(true, 10);
-        TFormClient* client = window.workspaceWindows().value(0);
+        Terminal terminal(config, prompter_, opener_, keyTable(config, "javascript:alert(1)//x", "", "file:///etc/passwd"));
+        QVERIFY(terminal.applied);
+        TFormClient* client = terminal.client;
         QVERIFY(client);
+        TerminalParts& parts = terminal.parts;
         client->showStock(stock("0600000", "600000"));
         for (FunctionPage page : {FunctionPage::Announcement, FunctionPage::Basic, FunctionPage::Virtual})
             QVERIFY(client->pageHidden(page));
@@ -233,7 +245,7 @@ private Q_SLOTS:
             pressKey(client, key);
             QCOMPARE(client->activePage(), before);
         }
-        for (RecordingWebPane* pane : panes.panes)
+        for (RecordingWebPane* pane : terminal.panes.panes)
             QVERIFY(pane->loaded.isEmpty());
 
         // Once the key table names a page its tab shows; when it stops, the

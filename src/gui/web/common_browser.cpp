@@ -63,6 +63,9 @@ TCommonBrowser::TCommonBrowser(const CommonBrowserSetup& setup, WebPaneFactory p
     grid->addWidget(pane_->widget(), 1, 1);
     grid->addWidget(rightBevel_, 1, 2);
     grid->addWidget(progress_, 2, 0, 1, 3);
+    // The page takes all the room the bevels and the progress bar leave.
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
     pane_->setProgressHandler([bar = QPointer<QProgressBar>(progress_)](int percent) {
         if (bar)
             bar->setValue(percent);
