@@ -77,6 +77,8 @@ QByteArray keyTablePayload(const ContentContext& context)
             field("NEWPROBASIC", url(context, "/basic?CODE="));
         field("VIRTUALTRADE", url(context, "/virtual"));
         field(brand + "_CHAT_URL", url(context, "/chat"));
+        // The futures-spot edition's message page (F6).
+        field(brand + "_MEMBER", url(context, "/member"));
         field(brand + "_PROTECTOR_", twin(context, "示範連結", "示范链接") + ',' + url(context, "/protector"));
     }
     field("SOUNDDATA", url(context, "/sound"));   // the terminal adds the query

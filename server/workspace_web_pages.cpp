@@ -145,6 +145,10 @@ std::optional<QByteArray> workspacePageHtml(QByteArrayView path, QByteArrayView 
         return page(taiwan, twin(taiwan, "線上客服", "在线客服"),
                     "<p>" + name + twin(taiwan, " 您好，示範客服稍後回覆。", " 您好，示范客服稍后回复。") + "</p>");
     }
+    if (path == "/member")
+        return page(taiwan, twin(taiwan, "信息", "信息"),
+                    "<p>" + twin(taiwan, "示範期貨現貨信息：今日無重大消息。", "示范期货现货信息：今日无重大消息。")
+                        + "</p>");
     if (path == "/protector")
         return page(taiwan, twin(taiwan, "示範連結", "示范链接"),
                     "<p>" + twin(taiwan, "連結選單的示範頁。", "链接菜单的示范页。") + "</p>");

@@ -1,6 +1,7 @@
 #pragma once
 // The pages a workspace window and the chat window show: announcement, basic
-// data, virtual market, chat and the link page. Each page reads back what the
+// data, virtual market, the futures-spot message page, chat and the link
+// page. Each page reads back what the
 // terminal put into its address (the account, the instrument and its name,
 // the signature or the scrambled query) and shows it, so a wrong address is
 // visible at a glance. Every value from the query is escaped before it is

@@ -214,4 +214,18 @@ TEST(WebPageAddress, PagesShownByTheKeyTable)
     EXPECT_FALSE(hasWebPage(all, WebPageKind::BasicData, Region::Taiwan, false));
     EXPECT_FALSE(hasWebPage(all, WebPageKind::BasicData, Region::China, true));
     EXPECT_TRUE(hasWebPage(all, WebPageKind::VirtualMarket, Region::China, true));
+
+    // The message page: the futures-spot edition only, from 10 characters on.
+    struct Case {
+        const char* member;
+        bool futuresSpot;
+        bool shown;
+    };
+    const Case cases[] = {{"http://h/m", true, true}, {"http://h/m", false, false}, {"http://h/", true, false}};
+    for (const Case& c : cases) {
+        ServerKeyTable table;
+        table.member = QString::fromUtf8(c.member);
+        EXPECT_EQ(hasWebPage(table, WebPageKind::Messages, Region::China, c.futuresSpot), c.shown) << c.member;
+    }
+    EXPECT_FALSE(hasWebPage(none, WebPageKind::Messages, Region::China, true));
 }

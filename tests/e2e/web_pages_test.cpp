@@ -115,6 +115,17 @@ private Q_SLOTS:
         const QByteArray page = fetch(virtualMarket);
         QVERIFY2(page.contains("<td>demo</td>") && page.contains("<td>NORMAL</td>"), page);
 
+        // In the futures-spot edition F6 shows the operator's message page
+        // instead of the stock message card.
+        QCOMPARE(client->pageHidden(FunctionPage::Messages), false);
+        if (config.futuresSpot()) {
+            pressKey(client, Qt::Key_F6);
+            QCOMPARE(client->activePage(), FunctionPage::Messages);
+            const QUrl messages = pageUrl(*client, "TabSheetMsg");
+            QCOMPARE(messages.path(), QStringLiteral("/member"));
+            QVERIFY(fetch(messages).contains("<h1>"));
+        }
+
         // The chat window has the account in its address.
         QVERIFY(terminal.window.hasChatBrowser());
         terminal.window.showChatBrowser();
@@ -168,6 +179,22 @@ private Q_SLOTS:
         pressKey(client, Qt::Key_F11);
         QCOMPARE(client->activePage(), before);
         QVERIFY(!terminal.window.hasChatBrowser());
+    }
+
+    void withoutWebPagesTheFuturesSpotMessagePageIsHidden()
+    {
+        ServerProcess server({"--no-web-pages"});
+        QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
+        AppConfig config = makeConfig(VariantRow::RBFuturesSpot, server.port());
+        RecordingPrompter prompter;
+        Terminal terminal(config, login(), prompter, opener_);
+        QTRY_VERIFY_WITH_TIMEOUT(!terminal.window.workspaceWindows().isEmpty(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.session.serverConfig().hasKeyTable(), kTimeoutMs);
+        TFormClient* client = terminal.window.workspaceWindows().first();
+        QVERIFY(client->pageHidden(FunctionPage::Messages));
+        const FunctionPage before = client->activePage();
+        pressKey(client, Qt::Key_F6);
+        QCOMPARE(client->activePage(), before);
     }
 };
 

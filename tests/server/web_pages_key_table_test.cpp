@@ -14,7 +14,7 @@ TEST(WebPagesKeyTableTest, KeyTableNamesThePagesUnlessTold)
     content.httpPort = 8080;
     content.brandCode = QStringLiteral("RB");
     const QByteArray withPages = keyTablePayload(content);
-    for (const char* key : {"RB_ANNOUNCEMENT ", "NEWPROBASIC ", "VIRTUALTRADE ", "RB_CHAT_URL ", "RB_PROTECTOR_ "})
+    for (const char* key : {"RB_ANNOUNCEMENT ", "NEWPROBASIC ", "VIRTUALTRADE ", "RB_CHAT_URL ", "RB_PROTECTOR_ ", "RB_MEMBER "})
         EXPECT_TRUE(withPages.contains(key)) << key;
     content.codePage = CodePage::Big5;
     EXPECT_TRUE(keyTablePayload(content).contains("BASEBASIC "));
@@ -24,7 +24,7 @@ TEST(WebPagesKeyTableTest, KeyTableNamesThePagesUnlessTold)
     ASSERT_TRUE(parsed.options);
     content.webPages = parsed.options->webPages;
     const QByteArray without = keyTablePayload(content);
-    for (const char* key : {"_ANNOUNCEMENT", "BASIC", "VIRTUALTRADE", "_CHAT_URL", "_PROTECTOR_", "_NOTICE_1_URL",
+    for (const char* key : {"_ANNOUNCEMENT", "BASIC", "VIRTUALTRADE", "_CHAT_URL", "_MEMBER", "_PROTECTOR_", "_NOTICE_1_URL",
                             "_ROLLNEWS"})
         EXPECT_FALSE(without.contains(key)) << key;
 }

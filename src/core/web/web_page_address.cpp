@@ -30,6 +30,8 @@ const QString* chinaBasicAddress(const ServerKeyTable& table)
     return nullptr;
 }
 
+constexpr qsizetype kMinMessagePageLength = 10;
+
 char marketLetter(const STOCK_NAME& stock)
 {
     return stock.kind == kKindShanghai ? 'S' : 'Z';
@@ -96,6 +98,8 @@ bool hasWebPage(const ServerKeyTable& table, WebPageKind kind, Region region, bo
         return table.announcement.has_value();
     case WebPageKind::VirtualMarket:
         return table.virtualTrade.has_value();
+    case WebPageKind::Messages:
+        return futuresSpot && table.member && table.member->size() >= kMinMessagePageLength;
     case WebPageKind::BasicData:
         if (futuresSpot)
             return false;
@@ -121,6 +125,13 @@ std::optional<QUrl> basicDataAddress(const ServerKeyTable& table, const STOCK_NA
         return std::nullopt;
     return context.region == Region::Taiwan ? taiwanBasicData(table, stock, context)
                                             : chinaBasicData(table, stock, context);
+}
+
+std::optional<QUrl> messagePageAddress(const ServerKeyTable& table)
+{
+    if (!table.member)
+        return std::nullopt;
+    return webUrlFromEncoded(encoded(*table.member));
 }
 
 std::optional<QUrl> virtualMarketAddress(const ServerKeyTable& table, const WebAddressContext& context)

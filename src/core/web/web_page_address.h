@@ -16,7 +16,8 @@
 
 namespace qdx {
 
-enum class WebPageKind { Announcement, BasicData, VirtualMarket };
+// The message page takes the messages page (F6) of the futures-spot edition.
+enum class WebPageKind { Announcement, BasicData, VirtualMarket, Messages };
 
 // The operator's word mixed into the basic-data signature, and the keys of
 // the scrambled queries. Demo values by default.
@@ -40,7 +41,9 @@ struct WebAddressContext {
 
 // Whether the key table names the page: its tab is hidden otherwise. The
 // basic-data page needs one of its three addresses in the China region and
-// the BASEBASIC one in Taiwan, and is never shown in the futures-spot edition.
+// the BASEBASIC one in Taiwan, and is never shown in the futures-spot edition;
+// the message page is shown only there, and only with an address of 10
+// characters or more.
 bool hasWebPage(const ServerKeyTable& table, WebPageKind kind, Region region, bool futuresSpot);
 
 // The announcement address; one holding "ID=" gets the account appended.
@@ -56,6 +59,9 @@ std::optional<QUrl> announcementAddress(const ServerKeyTable& table, const WebAd
 // Names and the user ID are sent in the region's code page.
 std::optional<QUrl> basicDataAddress(const ServerKeyTable& table, const STOCK_NAME& stock,
                                      const WebAddressContext& context);
+
+// The message page address (%s_MEMBER) as it stands.
+std::optional<QUrl> messagePageAddress(const ServerKeyTable& table);
 
 // The virtual-market address + "?SID=<n>" + the scrambled "&R=NORMAL&ID=<user>".
 std::optional<QUrl> virtualMarketAddress(const ServerKeyTable& table, const WebAddressContext& context);

@@ -88,7 +88,9 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                      [&client, names](bool onRight) { client.setSidePanel(names, onRight); });
 }
 
-// The server pages (F9-F11). Each page's tab shows while the key table names
+// The server pages (F9-F11, and F6 in the futures-spot edition, where the
+// operator's message page takes the place of the stock message card). Each
+// page's tab shows while the key table names
 // its address; a page loads when it is entered and, for the basic-data page,
 // when its instrument changes; closing the window empties them.
 std::vector<WorkspaceWebPage*> hostWebPages(TFormClient& client, const WorkspaceSetup& setup)
@@ -97,7 +99,10 @@ std::vector<WorkspaceWebPage*> hostWebPages(TFormClient& client, const Workspace
                                               loadWebAddressSettings(setup.config.appKey()), setup.account,
                                               &setup.clock, {}};
     std::vector<WorkspaceWebPage*> pages;
-    for (WebPageKind kind : {WebPageKind::Announcement, WebPageKind::BasicData, WebPageKind::VirtualMarket}) {
+    std::vector<WebPageKind> kinds{WebPageKind::Announcement, WebPageKind::BasicData, WebPageKind::VirtualMarket};
+    if (setup.config.futuresSpot())
+        kinds.push_back(WebPageKind::Messages);
+    for (WebPageKind kind : kinds) {
         auto* page = new WorkspaceWebPage(kind, environment);
         client.hostComponent(page->component(), page, page);
         pages.push_back(page);
@@ -166,10 +171,11 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     }
     client.showMinuteCharts(first, second);
 
-    auto* messages = new StockMessageCardPage(region, table, requests);
-    messages->setCacheMode(workDir, save, offline);
-    messages->setFuturesSpot(config.futuresSpot());
-    client.showStockMessages(messages);
+    if (!config.futuresSpot()) {
+        auto* messages = new StockMessageCardPage(region, table, requests);
+        messages->setCacheMode(workDir, save, offline);
+        client.showStockMessages(messages);
+    }
 
     auto* profit = new MinuteProfitPage(region, requests, setup.sound);
     client.hostComponent(PageComponent::MinuteProfit, profit, profit);

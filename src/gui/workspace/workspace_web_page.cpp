@@ -26,6 +26,8 @@ KindNames namesOf(WebPageKind kind)
         return {"TabSheetAnnouncement", "CppWebBrowserAnnouncement", "ProgressBarAnnouncement"};
     case WebPageKind::BasicData:
         return {"TabSheetBasic", "CppWebBrowserBasic", "ProgressBarWebBrowser"};
+    case WebPageKind::Messages:
+        return {"TabSheetMsg", "CppWebBrowserDJ", "ProgressBarDJ"};
     case WebPageKind::VirtualMarket:
         break;
     }
@@ -67,6 +69,8 @@ PageComponent WorkspaceWebPage::component() const
         return PageComponent::AnnouncementWeb;
     case WebPageKind::BasicData:
         return PageComponent::BasicDataWeb;
+    case WebPageKind::Messages:
+        return PageComponent::StockMessages;
     case WebPageKind::VirtualMarket:
         break;
     }
@@ -75,8 +79,16 @@ PageComponent WorkspaceWebPage::component() const
 
 void WorkspaceWebPage::setCurrentStock(const STOCK_NAME& stock)
 {
-    if (kind_ == WebPageKind::BasicData && !stock.codeBytes().isEmpty())
+    if (stock.codeBytes().isEmpty())
+        return;
+    if (kind_ == WebPageKind::BasicData)
         load(&stock);
+    if (kind_ == WebPageKind::Messages) {
+        // The edition's stock messages are the operator's page, the same for
+        // every instrument.
+        qInfo("stock messages %s: shown as a web page in this edition", stock.codeBytes().toByteArray().toHex().constData());
+        load(&stock);
+    }
 }
 
 void WorkspaceWebPage::setKeyTable(const ServerKeyTable& table)
@@ -136,6 +148,8 @@ std::optional<QUrl> WorkspaceWebPage::build(const STOCK_NAME* stock, int keyNumb
         return announcementAddress(table_, context(keyNumber));
     case WebPageKind::BasicData:
         return stock ? basicDataAddress(table_, *stock, context(keyNumber)) : std::nullopt;
+    case WebPageKind::Messages:
+        return messagePageAddress(table_);
     case WebPageKind::VirtualMarket:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A server page on a workspace window's page (announcement F9, basic data
-// F10, virtual market F11). The address is built from the key table when the
+// F10, virtual market F11, and the message page on F6 in the futures-spot
+// edition). The address is built from the key table when the
 // page is entered and, for the basic-data page, when the instrument changes;
 // a page is loaded only when its address changed since it was last loaded
 // (the random key number of a scrambled query does not count as a change).
@@ -41,7 +42,8 @@ public:
     PageComponent component() const;
 
     void receive(WindowMessage, std::optional<RoutingTag>, const QByteArray&) override {}
-    // The basic-data page loads the instrument's page; the others keep theirs.
+    // The basic-data page loads the instrument's page, the message page its
+    // one page; the others keep theirs.
     void setCurrentStock(const STOCK_NAME& stock) override;
 
     // The addresses to build from; what is loaded stays until the page is
