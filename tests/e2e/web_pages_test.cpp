@@ -167,34 +167,28 @@ private Q_SLOTS:
     {
         ServerProcess server({"--no-web-pages"});
         QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
-        AppConfig config = makeConfig(VariantRow::RB, server.port());
-        RecordingPrompter prompter;
-        Terminal terminal(config, login(), prompter, opener_);
-        QTRY_VERIFY_WITH_TIMEOUT(!terminal.window.workspaceWindows().isEmpty(), kTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(terminal.session.serverConfig().hasKeyTable(), kTimeoutMs);
-        TFormClient* client = terminal.window.workspaceWindows().first();
-        for (FunctionPage page : {FunctionPage::Announcement, FunctionPage::Basic, FunctionPage::Virtual})
-            QVERIFY(client->pageHidden(page));
-        const FunctionPage before = client->activePage();
-        pressKey(client, Qt::Key_F11);
-        QCOMPARE(client->activePage(), before);
-        QVERIFY(!terminal.window.hasChatBrowser());
-    }
-
-    void withoutWebPagesTheFuturesSpotMessagePageIsHidden()
-    {
-        ServerProcess server({"--no-web-pages"});
-        QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, kTimeoutMs);
-        AppConfig config = makeConfig(VariantRow::RBFuturesSpot, server.port());
-        RecordingPrompter prompter;
-        Terminal terminal(config, login(), prompter, opener_);
-        QTRY_VERIFY_WITH_TIMEOUT(!terminal.window.workspaceWindows().isEmpty(), kTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(terminal.session.serverConfig().hasKeyTable(), kTimeoutMs);
-        TFormClient* client = terminal.window.workspaceWindows().first();
-        QVERIFY(client->pageHidden(FunctionPage::Messages));
-        const FunctionPage before = client->activePage();
-        pressKey(client, Qt::Key_F6);
-        QCOMPARE(client->activePage(), before);
+        // Both kinds of edition: the futures-spot one also loses its F6 page.
+        for (VariantRow row : {VariantRow::RB, VariantRow::RBFuturesSpot}) {
+            AppConfig config = makeConfig(row, server.port());
+            RecordingPrompter prompter;
+            Terminal terminal(config, login(), prompter, opener_);
+            QTRY_VERIFY_WITH_TIMEOUT(!terminal.window.workspaceWindows().isEmpty(), kTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(terminal.session.serverConfig().hasKeyTable(), kTimeoutMs);
+            TFormClient* client = terminal.window.workspaceWindows().first();
+            for (FunctionPage page : {FunctionPage::Announcement, FunctionPage::Basic, FunctionPage::Virtual})
+                QVERIFY(client->pageHidden(page));
+            QCOMPARE(client->pageHidden(FunctionPage::Messages), config.futuresSpot());
+            const FunctionPage before = client->activePage();
+            for (Qt::Key key : {Qt::Key_F9, Qt::Key_F10, Qt::Key_F11}) {
+                pressKey(client, key);
+                QCOMPARE(client->activePage(), before);
+            }
+            if (config.futuresSpot()) {
+                pressKey(client, Qt::Key_F6);
+                QCOMPARE(client->activePage(), before);
+            }
+            QVERIFY(!terminal.window.hasChatBrowser());
+        }
     }
 };
 
