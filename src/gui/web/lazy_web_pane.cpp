@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <optional>
+
 namespace qdx {
 
 class LazyWebPane::Holder final : public QWidget {
@@ -26,6 +28,8 @@ public:
         layout()->addWidget(real_->widget());
         if (progress_)
             real_->setProgressHandler(std::move(progress_));
+        if (errorPageShown_)
+            real_->setErrorPageShown(*errorPageShown_);
         if (!pending_.isEmpty())
             real_->navigate(pending_);
         pending_.clear();
@@ -35,6 +39,7 @@ public:
     std::unique_ptr<WebPane> real_;
     QUrl pending_;
     std::function<void(int)> progress_;
+    std::optional<bool> errorPageShown_;
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -90,12 +95,24 @@ QUrl LazyWebPane::url() const
 
 void LazyWebPane::setProgressHandler(std::function<void(int percent)> handler)
 {
-    if (!holder_)
+    Holder* holder = holder_.data();
+    if (!holder)
         return;
-    if (holder_->real_)
-        holder_->real_->setProgressHandler(std::move(handler));
+    if (WebPane* real = holder->real_.get())
+        real->setProgressHandler(std::move(handler));
     else
-        holder_->progress_ = std::move(handler);
+        holder->progress_ = std::move(handler);
+}
+
+void LazyWebPane::setErrorPageShown(bool shown)
+{
+    Holder* holder = holder_.data();
+    if (!holder)
+        return;
+    if (WebPane* real = holder->real_.get())
+        real->setErrorPageShown(shown);
+    else
+        holder->errorPageShown_ = shown;
 }
 
 WebPane* LazyWebPane::realPane() const

@@ -19,6 +19,7 @@ public:
     void clear() override;
     QUrl url() const override;
     void setProgressHandler(std::function<void(int percent)> handler) override;
+    void setErrorPageShown(bool shown) override;
 
     QWebEngineView* view() const { return view_; }
 

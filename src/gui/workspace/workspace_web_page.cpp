@@ -58,6 +58,9 @@ WorkspaceWebPage::WorkspaceWebPage(WebPageKind kind, WorkspaceWebEnvironment env
         if (bar)
             bar->setValue(percent);
     });
+    // A virtual-market page that fails keeps what it showed.
+    if (kind == WebPageKind::VirtualMarket)
+        pane_->setErrorPageShown(false);
 }
 
 WorkspaceWebPage::~WorkspaceWebPage() = default;
