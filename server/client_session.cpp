@@ -90,6 +90,7 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
 {
     content_.rankingPort = environment.rankingPort;
     content_.chatPort = environment.chatPort;
+    content_.webPages = options_.webPages;
     socket_->setParent(this);
     socket_->setReadBufferSize(kReadChunk);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);

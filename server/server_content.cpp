@@ -60,13 +60,27 @@ QByteArray keyTablePayload(const ContentContext& context)
     const auto field = [&payload](const QByteArray& key, const QByteArray& value) {
         payload += key + ' ' + value + ';';
     };
-    field(brand + "_ABOUT", url(context, "/about"));
-    field(brand + "_OPERATION_MANUAL", url(context, "/manual"));
-    field(brand + "_ROLLNEWS", url(context, "/news?x=1"));
-    field(brand + "_UPDATE", "https://127.0.0.1/update");
-    field(brand + "_BILLINLOGIN", url(context, "/guide"));
-    field(brand + "_NOTICE_1_URL", "10000," + url(context, "/notice") + ",300");
-    field(brand + "_BROWSERPOPUP", url(context, "/popup"));
+    if (context.webPages) {
+        field(brand + "_ABOUT", url(context, "/about"));
+        field(brand + "_OPERATION_MANUAL", url(context, "/manual"));
+        field(brand + "_ROLLNEWS", url(context, "/news?x=1"));
+        field(brand + "_UPDATE", "https://127.0.0.1/update");
+        field(brand + "_BILLINLOGIN", url(context, "/guide"));
+        field(brand + "_NOTICE_1_URL", "10000," + url(context, "/notice") + ",300");
+        field(brand + "_BROWSERPOPUP", url(context, "/popup"));
+        // The workspace pages: the terminal appends the account to the
+        // announcement address and the instrument to the basic-data one.
+        field(brand + "_ANNOUNCEMENT", url(context, "/announcement?ID="));
+        if (context.codePage == CodePage::Big5)
+            field("BASEBASIC", url(context, "/basic?market=tw"));
+        else
+            field("NEWPROBASIC", url(context, "/basic?CODE="));
+        field("VIRTUALTRADE", url(context, "/virtual"));
+        field(brand + "_CHAT_URL", url(context, "/chat"));
+        // The futures-spot edition's message page (F6).
+        field(brand + "_MEMBER", url(context, "/member"));
+        field(brand + "_PROTECTOR_", twin(context, "示範連結", "示范链接") + ',' + url(context, "/protector"));
+    }
     field("SOUNDDATA", url(context, "/sound"));   // the terminal adds the query
     for (qsizetype i = 0; i < context.domains.size() && i < 2; ++i)
         field("CONNECTURL_" + QByteArray::number(i + 1), context.domains[i].toLatin1());

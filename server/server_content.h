@@ -21,6 +21,7 @@ struct ContentContext {
     bool afterHours = false;
     quint16 rankingPort = 0;       // the ranking service's port; 0: not announced
     quint16 chatPort = 0;          // the chat server's port; 0: not announced
+    bool webPages = true;          // the key table names the web pages
 };
 
 // The context of the terminal build this server is built with.

@@ -132,6 +132,9 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                         QStringLiteral("form"), QStringLiteral("long"));
     const QCommandLineOption emptyLists(QStringLiteral("empty-lists"),
                                         QStringLiteral("Send every list well formed but without records."));
+    const QCommandLineOption noWebPages(QStringLiteral("no-web-pages"),
+                                        QStringLiteral("The key table names no web pages (workspace, chat, news, "
+                                                       "notice, pop-up, about and manual pages)."));
     const QCommandLineOption afterHours(QStringLiteral("after-hours"),
                                         QStringLiteral("The login answer reports after-hours trading."));
     const QCommandLineOption refuseLogin(QStringLiteral("refuse-login"),
@@ -203,7 +206,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
     parser.addOptions({help, version, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
-                       dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, afterHours, refuseLogin, redirectTo,
+                       dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, noWebPages, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
                        instruments, dayForm, dayHistory, newDay, secondMinutePeriod, quoteRate, rankingPort,
                        rankingFault, trendForm, chatPort, chatFault});
@@ -282,6 +285,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
         return result;
     }
     options.emptyLists = parser.isSet(emptyLists);
+    options.webPages = !parser.isSet(noWebPages);
 
     if (parser.isSet(clock)) {
         options.clockStart = parseClockText(parser.value(clock));

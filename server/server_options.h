@@ -40,6 +40,7 @@ struct ServerOptions {
     quint32 seed = 1;                         // names the instrument universe and its lists
     StockTableForm stockTable = StockTableForm::Long;
     bool emptyLists = false;                  // lists well formed but without records
+    bool webPages = true;                     // the key table names the web pages
 
     bool popups = false;                      // pop-up texts after a login
     int popupIntervalSeconds = 30;            // then again this often; 0: once

@@ -1,5 +1,7 @@
 #include "web_pages.h"
 
+#include "workspace_web_pages.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
@@ -122,6 +124,14 @@ WebResponse answerWebRequest(QByteArrayView head, bool taiwan)
     // Paths match exactly: no decoding, no dot segments, no file system.
     if (result.path == "/sound") {
         result.bytes = response(200, "audio/wav", beepWav());
+        return result;
+    }
+    const qsizetype fragment = target.indexOf('#');
+    const QByteArray query = pathEnd < target.size() && target[pathEnd] == '?'
+                                 ? target.mid(pathEnd + 1, fragment < 0 ? -1 : fragment - pathEnd - 1)
+                                 : QByteArray();
+    if (const std::optional<QByteArray> html = workspacePageHtml(result.path, query, taiwan)) {
+        result.bytes = response(200, "text/html; charset=utf-8", *html);
         return result;
     }
     for (const Page& page : kPages) {

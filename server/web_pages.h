@@ -1,6 +1,7 @@
 #pragma once
 // The web pages the key table names (news bar, notice, daily pop-up, login
-// guide, help, about) and the alarm sound, served over plain HTTP on
+// guide, help, about, the workspace pages and the chat page) and the alarm
+// sound, served over plain HTTP on
 // 127.0.0.1. Every answer is built in memory; nothing is read from disk.
 // One request per connection: the header is read (at most kMaxRequestHead
 // bytes), answered, and the connection closed.
@@ -23,7 +24,8 @@ struct WebResponse {
 };
 
 // The answer to one request head (request line and header fields). Only
-// GET of a known path is served; the query is ignored.
+// GET of a known path is served; only the workspace and chat pages read the
+// query.
 WebResponse answerWebRequest(QByteArrayView head, bool taiwan);
 
 // The alarm sound: a short beep as 8 kHz, 8-bit mono PCM in a WAV file.

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -104,6 +106,21 @@ private Q_SLOTS:
         pane.widget()->hide();
         pane.widget()->show();
         QCOMPARE(host.findChildren<QWebEngineView*>().size(), 1);
+    }
+
+    void settingsGivenBeforeTheFirstShowReachTheRealView()
+    {
+        QWidget host;
+        LazyWebPane pane(webEnginePaneFactory(), &host);
+        int progress = -1;
+        pane.setProgressHandler([&progress](int percent) { progress = percent; });
+        pane.setErrorPageShown(false);
+        host.show();
+        auto* view = host.findChild<QWebEngineView*>();
+        QVERIFY(view);
+        QVERIFY(!view->page()->settings()->testAttribute(QWebEngineSettings::ErrorPageEnabled));
+        Q_EMIT view->loadProgress(40);
+        QCOMPARE(progress, 40);
     }
 
     void hiddenPaneAnswersLikeTheRealOne()

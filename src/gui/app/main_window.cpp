@@ -31,6 +31,7 @@
 #include "core/text/code_page.h"
 #include "core/text/script_convert.h"
 #include "core/text/text_mode.h"
+#include "gui/app/common_browsers.h"
 #include "gui/web/lazy_web_pane.h"
 #include "gui/web/null_web_pane.h"
 #include "gui/app/workspace_contents.h"
@@ -107,6 +108,7 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     popupEnvironment.webPane = webPanes_;
     popupEnvironment.clock = &clock_;
     popup_ = new TOKBottomDlgShowMsg(popupEnvironment, this);
+    browsers_ = new CommonBrowsers(*this, webPanes_, *session_, [this] { return account(); });
     // Pop-up timer: after a message closes, the next queued one shows.
     popupTimer_.setSingleShot(true);
     popupTimer_.setInterval(100);
@@ -923,6 +925,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     setup.account = [this] { return account(); };
     setup.showCommonLists = [this] { showCommonStockLists(); };
     setup.showFuturesSynthesis = [this](const QByteArray& code) { showFuturesSynthesis(code); };
+    setup.webPanes = webPanes_;
     fillWorkspace(*client, setup);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {
@@ -1086,6 +1089,16 @@ void TFormMainAP::showServerList(ServerList list, const QString& title, const QB
     }
     shownList_ = list;
     listWindow_->showList(title, serverListTable(list));
+}
+
+void TFormMainAP::showChatBrowser()
+{
+    browsers_->showChat();
+}
+
+bool TFormMainAP::hasChatBrowser() const
+{
+    return browsers_->hasChat();
 }
 
 void TFormMainAP::onPopupTimer()

@@ -32,6 +32,7 @@ class QFrame;
 
 namespace qdx {
 
+class CommonBrowsers;
 class DataLink;
 class LoginFlow;
 class MarketSession;
@@ -133,6 +134,12 @@ public:
     // is known (the window exists only once the key table names one).
     void openQaDialog();
     TDlgMSNClient* qaDialog() const { return qaDialog_; }
+    // The chat window (the workspace tool bar's chat button) and the notice
+    // pop-up; their availability follows the key table
+    // (CommonBrowsers::chatAvailableChanged).
+    void showChatBrowser();
+    bool hasChatBrowser() const;
+    CommonBrowsers* commonBrowsers() const { return browsers_; }
 
 Q_SIGNALS:
     // The login flow accepted the account: online or offline work starts.
@@ -207,6 +214,7 @@ private:
     MarketSession* session_ = nullptr;
     TOKBottomDlgShowMsg* popup_ = nullptr;
     TDlgMSNClient* qaDialog_ = nullptr;
+    CommonBrowsers* browsers_ = nullptr;
     QList<QAction*> helpActions_;
     QMenu* helpMenu_ = nullptr;
     QString guidePageAddress_;

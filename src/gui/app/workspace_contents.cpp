@@ -14,6 +14,7 @@
 #include "gui/workspace/stock_name_list_panel.h"
 #include "gui/workspace/tick_chart_page.h"
 #include "gui/workspace/trading_performance_page.h"
+#include "gui/workspace/workspace_web_page.h"
 
 #include <memory>
 
@@ -92,6 +93,53 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                      [&client, names](bool onRight) { client.setSidePanel(names, onRight); });
 }
 
+// The server pages (F9-F11, and F6 in the futures-spot edition, where the
+// operator's message page takes the place of the stock message card). Each
+// page's tab shows while the key table names
+// its address; a page loads when it is entered and, for the basic-data page,
+// when its instrument changes; closing the window empties them.
+std::vector<WorkspaceWebPage*> hostWebPages(TFormClient& client, const WorkspaceSetup& setup)
+{
+    const WorkspaceWebEnvironment environment{setup.webPanes, setup.config.region, setup.config.futuresSpot(),
+                                              loadWebAddressSettings(setup.config.appKey()), setup.account,
+                                              &setup.clock, {}};
+    std::vector<WorkspaceWebPage*> pages;
+    std::vector<WebPageKind> kinds{WebPageKind::Announcement, WebPageKind::BasicData, WebPageKind::VirtualMarket};
+    if (setup.config.futuresSpot())
+        kinds.push_back(WebPageKind::Messages);
+    for (WebPageKind kind : kinds) {
+        auto* page = new WorkspaceWebPage(kind, environment);
+        client.hostComponent(page->component(), page, page);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+void followKeyTable(TFormClient& client, const std::vector<WorkspaceWebPage*>& pages, MarketSession* session)
+{
+    const auto apply = [&client, pages](const ServerKeyTable& table) {
+        for (WorkspaceWebPage* page : pages) {
+            page->setKeyTable(table);
+            const FunctionPage home = *homePage(page->component());
+            client.setPageHidden(home, !page->hasAddress());
+            if (!page->hasAddress() && client.activePage() == home)
+                client.showPage(FunctionPage::Quote);
+        }
+    };
+    apply(session ? session->serverConfig().keyTable() : ServerKeyTable{});
+    if (session)
+        QObject::connect(&session->serverConfig(), &ServerConfigOwner::keyTableChanged, &client, apply);
+    QObject::connect(&client, &TFormClient::pageShown, &client, [&client, pages](FunctionPage shown) {
+        for (WorkspaceWebPage* page : pages)
+            if (homePage(page->component()) == shown)
+                page->enter(client.currentStock());
+    });
+    QObject::connect(&client, &TFormClient::closing, &client, [pages] {
+        for (WorkspaceWebPage* page : pages)
+            page->blank();
+    });
+}
+
 } // namespace
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
@@ -106,6 +154,9 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     client.setRegion(region);
     client.setStockTable(table);
     client.setFuturesSpot(config.futuresSpot());
+
+    // Hosted first: the pages hosted after them decide the active page.
+    const std::vector<WorkspaceWebPage*> webPages = hostWebPages(client, setup);
 
     auto* trading = new TradingPerformancePage(region, table, requests, config.appKey());
     trading->setCacheMode(workDir, offline);
@@ -125,10 +176,11 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     }
     client.showMinuteCharts(first, second);
 
-    auto* messages = new StockMessageCardPage(region, table, requests);
-    messages->setCacheMode(workDir, save, offline);
-    messages->setFuturesSpot(config.futuresSpot());
-    client.showStockMessages(messages);
+    if (!config.futuresSpot()) {
+        auto* messages = new StockMessageCardPage(region, table, requests);
+        messages->setCacheMode(workDir, save, offline);
+        client.showStockMessages(messages);
+    }
 
     auto* profit = new MinuteProfitPage(region, requests, setup.sound);
     client.hostComponent(PageComponent::MinuteProfit, profit, profit);
@@ -164,6 +216,7 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     client.showQuoteBoard(quotes);
 
     addStockNameList(client, setup, quotes);
+    followKeyTable(client, webPages, setup.session);
 }
 
 } // namespace qdx

@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <optional>
+
 namespace qdx {
 
 class LazyWebPane::Holder final : public QWidget {
@@ -24,6 +26,10 @@ public:
         real_ = factory_(this);
         factory_ = nullptr;
         layout()->addWidget(real_->widget());
+        if (progress_)
+            real_->setProgressHandler(std::move(progress_));
+        if (errorPageShown_)
+            real_->setErrorPageShown(*errorPageShown_);
         if (!pending_.isEmpty())
             real_->navigate(pending_);
         pending_.clear();
@@ -32,6 +38,8 @@ public:
     WebPaneFactory factory_;
     std::unique_ptr<WebPane> real_;
     QUrl pending_;
+    std::function<void(int)> progress_;
+    std::optional<bool> errorPageShown_;
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -83,6 +91,28 @@ QUrl LazyWebPane::url() const
     if (!holder_)
         return {};
     return holder_->real_ ? holder_->real_->url() : holder_->pending_;
+}
+
+void LazyWebPane::setProgressHandler(std::function<void(int percent)> handler)
+{
+    Holder* holder = holder_.data();
+    if (!holder)
+        return;
+    if (WebPane* real = holder->real_.get())
+        real->setProgressHandler(std::move(handler));
+    else
+        holder->progress_ = std::move(handler);
+}
+
+void LazyWebPane::setErrorPageShown(bool shown)
+{
+    Holder* holder = holder_.data();
+    if (!holder)
+        return;
+    if (WebPane* real = holder->real_.get())
+        real->setErrorPageShown(shown);
+    else
+        holder->errorPageShown_ = shown;
 }
 
 WebPane* LazyWebPane::realPane() const

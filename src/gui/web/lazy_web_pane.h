@@ -23,6 +23,9 @@ public:
     void stop() override;
     void clear() override;
     QUrl url() const override;
+    // Kept until the real pane exists, then handed to it.
+    void setProgressHandler(std::function<void(int percent)> handler) override;
+    void setErrorPageShown(bool shown) override;
 
     // The real pane; null until this one was first shown.
     WebPane* realPane() const;

@@ -29,6 +29,12 @@ public:
     virtual void clear() = 0;
     // The address loaded last; empty after clear().
     virtual QUrl url() const = 0;
+    // Told the loading progress (0-100) of each page; a pane without an
+    // engine never calls it.
+    virtual void setProgressHandler(std::function<void(int percent)> handler) { (void)handler; }
+    // Off: a page that fails to load stays as it was instead of showing the
+    // engine's error page.
+    virtual void setErrorPageShown(bool shown) { (void)shown; }
 };
 
 // Builds a pane whose widget is a child of parent.

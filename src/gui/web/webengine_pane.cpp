@@ -2,6 +2,7 @@
 
 #include "gui/web/safe_web_page.h"
 
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -42,6 +43,18 @@ void WebEnginePane::clear()
 QUrl WebEnginePane::url() const
 {
     return url_;
+}
+
+void WebEnginePane::setProgressHandler(std::function<void(int percent)> handler)
+{
+    QObject::disconnect(progress_);
+    if (handler)
+        progress_ = QObject::connect(view_, &QWebEngineView::loadProgress, view_, std::move(handler));
+}
+
+void WebEnginePane::setErrorPageShown(bool shown)
+{
+    view_->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, shown);
 }
 
 WebPaneFactory webEnginePaneFactory()

@@ -3,6 +3,8 @@
 // open windows of their own; only http and https addresses are loaded.
 #include "gui/web/web_pane.h"
 
+#include <QMetaObject>
+
 class QWebEngineView;
 
 namespace qdx {
@@ -16,12 +18,15 @@ public:
     void stop() override;
     void clear() override;
     QUrl url() const override;
+    void setProgressHandler(std::function<void(int percent)> handler) override;
+    void setErrorPageShown(bool shown) override;
 
     QWebEngineView* view() const { return view_; }
 
 private:
     QWebEngineView* view_;
     QUrl url_;
+    QMetaObject::Connection progress_;
 };
 
 WebPaneFactory webEnginePaneFactory();
