@@ -225,3 +225,23 @@ TEST(WorkspaceStoredStock, FoundByTheRegionsForm)
         EXPECT_EQ(found->codeBytes(), QByteArrayView(c.code));
     }
 }
+
+TEST(WorkspaceStoredRect, KeptInsideTheArea)
+{
+    struct Case {
+        QRect stored;
+        QSize area;
+        QRect shown;
+    };
+    const Case cases[] = {
+        {{40, 30, 640, 420}, {1200, 800}, {40, 30, 640, 420}},
+        {{3000, 2000, 640, 420}, {1200, 800}, {560, 380, 640, 420}},   // saved on a larger monitor
+        {{-500, -40, 640, 420}, {1200, 800}, {0, 0, 640, 420}},
+        {{10, 10, 2000, 1500}, {1200, 800}, {0, 0, 1200, 800}},
+        {{10, 10, 640, 420}, {0, 0}, {10, 10, 640, 420}},              // no area yet: as stored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.x());
+        EXPECT_EQ(visibleChildRect(c.stored, c.area), c.shown);
+    }
+}

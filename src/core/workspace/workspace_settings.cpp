@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace qdx {
 
 namespace {
@@ -175,6 +177,17 @@ bool saveWorkspaceSettings(const WorkspaceSettingsScope& scope, const WorkspaceS
     if (in.flashMode)
         put("TransactionShowMode", QString::number(*in.flashMode));
     return key.flush() && ok;
+}
+
+QRect visibleChildRect(const QRect& stored, const QSize& area)
+{
+    if (area.width() <= 0 || area.height() <= 0)
+        return stored;
+    const int width = std::min(stored.width(), area.width());
+    const int height = std::min(stored.height(), area.height());
+    const int left = std::clamp(stored.left(), 0, area.width() - width);
+    const int top = std::clamp(stored.top(), 0, area.height() - height);
+    return QRect(left, top, width, height);
 }
 
 QString stockIdFor(const STOCK_NAME& stock, Region region)

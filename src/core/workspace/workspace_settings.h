@@ -48,6 +48,11 @@ struct WorkspaceSettingsScope {
 
 QString workspaceSettingsKey(const QString& appKey, int tag);
 
+// A stored rectangle moved (and, when larger, shrunk) so that it lies inside
+// the area the window is shown in: a monitor or workspace area that got
+// smaller since it was saved must not leave the window out of reach.
+QRect visibleChildRect(const QRect& stored, const QSize& area);
+
 WorkspaceSettings loadWorkspaceSettings(const WorkspaceSettingsScope& scope);
 // False when the store could not be written.
 bool saveWorkspaceSettings(const WorkspaceSettingsScope& scope, const WorkspaceSettings& settings);

@@ -60,6 +60,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/workspace/workspace_commands.h"
+#include "gui/workspace/workspace_settings_keeper.h"
+
 namespace qdx {
 
 namespace {
@@ -170,6 +173,7 @@ TFormMainAP::~TFormMainAP() = default;
 void TFormMainAP::buildMenus()
 {
     buildMenuHandlers();
+    registerWorkspaceCommands();
     QMap<MenuId, QMenu*> menus;
     for (const MenuEntry& entry : menuTable()) {
         QMenu* menu = menuBar()->addMenu(menuCaption(entry.id));
@@ -552,6 +556,7 @@ void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
         popupTimer_.start();
     }
     popup_->setSoundServices({table.ttsSoundData.value_or(QString()), table.soundData.value_or(QString())});
+    workspaceCommands_->refresh();
     // The news page is told the bar's width; a short or missing address hides it.
     newsBar_->setVisible(table.rollNews.has_value());
     if (table.rollNews)
@@ -673,6 +678,28 @@ void TFormMainAP::buildMenuHandlers()
     on[MenuAction::PrintScreen] = [this] { printScreen(); };
     on[MenuAction::Update] = [this] { openUpdatePage(); };
     on[MenuAction::RestorePosition] = [this] { restorePositions(); };
+}
+
+void TFormMainAP::registerWorkspaceCommands()
+{
+    workspaceCommands_ = new WorkspaceCommands(this);
+    WorkspaceCommands& commands = *workspaceCommands_;
+    // Until a dialog to pick the group exists, the watch-list manager takes
+    // the instrument.
+    commands.setHandler(WorkspaceCommand::WatchListChoice, [this](TFormClient&, int) { openWatchListManager(); });
+    // Server addresses open in the system's browser, http and https only;
+    // one of 5 characters or fewer counts as absent.
+    const auto address = [this](std::optional<QString> ServerKeyTable::*field) {
+        const std::optional<QString>& value = session_->keyTable().*field;
+        return value && value->size() >= 5 ? *value : QString();
+    };
+    commands.setHandler(
+        WorkspaceCommand::CustomerService,
+        [this, address](TFormClient&, int) { urlOpener_.open(address(&ServerKeyTable::compService)); },
+        [address] { return !address(&ServerKeyTable::compService).isEmpty(); });
+    commands.setHandler(
+        WorkspaceCommand::Help, [this, address](TFormClient&, int) { urlOpener_.open(address(&ServerKeyTable::helpCommon)); },
+        [address] { return !address(&ServerKeyTable::helpCommon).isEmpty(); });
 }
 
 QList<TFormClient*> TFormMainAP::workspaceWindows() const
@@ -863,6 +890,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     client->setStockCount(stockCount_);
     WorkspaceSetup setup{config_, session_->stockTable(), clock_, 10, 20, nullptr, session_};
     setup.account = [this] { return account(); };
+    setup.commands = workspaceCommands_;
     fillWorkspace(*client, setup);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {
@@ -885,12 +913,18 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
         TFormClient::armFirstShowJump(true);
     }
 
-    if (placement_->placeFloating(client, tag, config_.multiMonitor))
+    const bool floating = placement_->placeFloating(client, tag, config_.multiMonitor);
+    auto* settings = new WorkspaceSettingsKeeper(
+        *client, WorkspaceSettingsScope{config_.appKey(), tag, config_.region, config_.futuresSpot(), !floating},
+        session_->stockTable());
+    // A window that kept its page opens on it, without the first-show jump.
+    if (settings->restore())
+        TFormClient::armFirstShowJump(false);
+    if (floating)
         return client;
     QMdiSubWindow* sub = workspace_->addSubWindow(client);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(900, 560);
-    client->show();
+    settings->restorePlacement(*sub, *workspace_);
     return client;
 }
 

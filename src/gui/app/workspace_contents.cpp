@@ -14,6 +14,14 @@
 #include "gui/workspace/stock_name_list_panel.h"
 #include "gui/workspace/tick_chart_page.h"
 #include "gui/workspace/trading_performance_page.h"
+#include "gui/workspace/flash_tool_bar.h"
+#include "gui/workspace/minute_count_menu.h"
+#include "gui/workspace/small_tick_slider.h"
+#include "gui/workspace/workspace_commands.h"
+#include "gui/workspace/workspace_layout_keeper.h"
+#include "gui/workspace/workspace_tool_bar.h"
+
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -74,6 +82,10 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                      });
     if (setup.session && setup.config.displayBoard)
         runDisplayBoard(*names, *quotes, *setup.session, setup.table, setup.config);
+    QObject::connect(names, &StockNameListPanel::sideChanged, &client, [&client](bool onRight) {
+        if (auto* slider = client.findChild<SmallTickSlider*>())
+            slider->setTowardsRight(onRight);
+    });
     QObject::connect(names, &StockNameListPanel::stockChosen, &client, [&client](const STOCK_NAME& stock) {
         // Chosen on the quote page, the instrument opens on the tick page.
         if (client.activePage() == FunctionPage::Quote)
@@ -85,6 +97,26 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
     QObject::connect(names, &StockNameListPanel::notice, &client, &TFormClient::notice);
     QObject::connect(names, &StockNameListPanel::sideChanged, &client,
                      [&client, names](bool onRight) { client.setSidePanel(names, onRight); });
+}
+
+// The tool bars, the minute menu, the small tick chart's slide and the
+// layout that follows the window's size.
+void addControls(TFormClient& client, const WorkspaceSetup& setup)
+{
+    const AppConfig& config = setup.config;
+    WorkspaceCommands* commands = setup.commands;
+    if (!commands) {
+        // Nothing registered: the command buttons stay disabled.
+        commands = new WorkspaceCommands(&client);
+    }
+    client.setToolBar(new WorkspaceToolBar(client, *commands, config.region, config.futuresSpot()));
+    if (FlashChartPage* flash = client.flashChart())
+        if (auto* column = qobject_cast<QVBoxLayout*>(flash->layout()))
+            column->insertWidget(0, new FlashToolBar(client, *flash, config.region));
+    new MinuteCountMenu(client);
+    auto* slider = new SmallTickSlider(client, config.stockNameRight);
+    auto* layout = new WorkspaceLayoutKeeper(client, config.region, config.displayBoard);
+    QObject::connect(slider, &SmallTickSlider::slid, layout, &WorkspaceLayoutKeeper::relayout);
 }
 
 } // namespace
@@ -159,6 +191,7 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
     client.showQuoteBoard(quotes);
 
     addStockNameList(client, setup, quotes);
+    addControls(client, setup);
 }
 
 } // namespace qdx

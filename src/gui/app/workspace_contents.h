@@ -17,6 +17,7 @@ class SoundSink;
 class MarketSession;
 class StockTable;
 class TFormClient;
+class WorkspaceCommands;
 
 struct WorkspaceSetup {
     const AppConfig& config;
@@ -30,6 +31,9 @@ struct WorkspaceSetup {
     MarketSession* session = nullptr;
     // The login's account name, for the strategy dialog's history ranking.
     std::function<QString()> account;
+    // The main window's commands the tool bar runs; without one the tool
+    // bar's command buttons stay disabled.
+    WorkspaceCommands* commands = nullptr;
 };
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup);
