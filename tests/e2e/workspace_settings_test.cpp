@@ -127,8 +127,8 @@ private Q_SLOTS:
             first->showPage(FunctionPage::FirstMinute);
 
             // The second window, docked at a rectangle of its own: 000002
-            // on the day page, the head/bottom hints and the price line on,
-            // the volume pane off, 45-minute second page, the small tick
+            // on the day page, the head/bottom hints, the price line and the
+            // volume pane flipped, 45-minute second page, the small tick
             // chart hidden, the flash panel folded.
             subWindowOf(*first)->showNormal();
             TFormClient* second = window.openWorkspaceWindow();
@@ -139,6 +139,8 @@ private Q_SLOTS:
             second->showStockOnPage(*table.FindStockByExactCode("Q000002"), FunctionPage::SecondMinute);
             second->findChild<MinuteCountMenu*>()->chooseForActivePage(45);
             second->showPage(FunctionPage::Day);
+            // Each switch is flipped from what the edition starts with.
+            const DayChartSwitches before = second->dayChart()->chart().switches();
             click(*second, "ToolButtonHeadFundusMark");
             click(*second, "ToolButtonPriceLine");
             click(*second, "SpeedButtonShowVol");
@@ -169,21 +171,26 @@ private Q_SLOTS:
             QVERIFY(one->dayChart()->chart().switches().inventoryPane);
             QVERIFY(one->minuteChart(FunctionPage::SecondMinute)->chart().model().switches.inventoryPane);
             QCOMPARE(one->flashHeightPercent(), firstPercent);
-            // The minute page asks for its bars and paints them.
-            QTRY_VERIFY_WITH_TIMEOUT(one->minuteChart(FunctionPage::FirstMinute)->barsPainted() > 0, kTimeoutMs);
+            // The minute page asks for its bars at its kept count and holds
+            // them (the windows overlap, so it need not be drawn).
+            QTRY_VERIFY_WITH_TIMEOUT(one->minuteChart(FunctionPage::FirstMinute)->chart().model().series().count() > 0,
+                                     kTimeoutMs);
+            QCOMPARE(one->minuteChart(FunctionPage::FirstMinute)->chart().model().series().period(), 7);
 
             QCOMPARE(two->activePage(), FunctionPage::Day);
             QCOMPARE(two->currentStock()->codeBytes(), QByteArrayView("Q000002"));
             QCOMPARE(two->minuteChart(FunctionPage::SecondMinute)->period(), 45);
             QVERIFY(tabTexts(*two).contains(QStringLiteral("45分线-F4")));
             const DayChartSwitches daySwitches = two->dayChart()->chart().switches();
-            QVERIFY(daySwitches.headBottomHints && daySwitches.priceLine && !daySwitches.volumePane);
+            QCOMPARE(daySwitches.headBottomHints, !before.headBottomHints);
+            QCOMPARE(daySwitches.priceLine, !before.priceLine);
+            QCOMPARE(daySwitches.volumePane, !before.volumePane);
             QVERIFY(!daySwitches.inventoryPane);
             QVERIFY(!two->findChild<SmallTickSlider*>()->chartShown());
             QCOMPARE(two->flashHeightPercent(), secondPercent);
             QVERIFY(!subWindowOf(*two)->isMaximized());
             QCOMPARE(subWindowOf(*two)->geometry(), secondRect);
-            QTRY_VERIFY_WITH_TIMEOUT(two->dayChart()->barsPainted() > 0, kTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(two->dayChart()->chart().series().count() > 0, kTimeoutMs);
             restarted.close();
         }
     }

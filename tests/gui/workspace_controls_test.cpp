@@ -96,9 +96,15 @@ private Q_SLOTS:
         QVERIFY(second->chart().model().switches.inventoryPane);
         // Its mode button stands only while the pane is shown.
         auto* bar = window->findChild<WorkspaceToolBar*>();
-        QVERIFY(button(*window, "SpeedButtonEnergyAvg")->isVisible());
+        const auto modeButtonShown = [&] {
+            for (QAction* action : bar->actions())
+                if (bar->widgetForAction(action) == button(*window, "SpeedButtonEnergyAvg"))
+                    return action->isVisible();
+            return false;
+        };
+        QVERIFY(modeButtonShown());
         QTest::mouseClick(button(*window, "ToolButtonStorageMark"), Qt::LeftButton);
-        QVERIFY(!button(*window, "SpeedButtonEnergyAvg")->isVisible());
+        QVERIFY(!modeButtonShown());
 
         // The volume pane: the day chart only.
         QTest::mouseClick(button(*window, "SpeedButtonShowVol"), Qt::LeftButton);

@@ -87,6 +87,9 @@ TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget
     body_->setStyleSheet(QStringLiteral("QLabel { background: black; color: silver; }"));
     stack_ = new QStackedWidget(this);
     stack_->addWidget(body_);
+    // The splitter's minimum for the pages: the flash panel's largest size
+    // leaves them this much.
+    stack_->setMinimumHeight(25);
 
     pageSplitter_ = new QSplitter(Qt::Vertical, this);
     pageSplitter_->setObjectName(QStringLiteral("SplitterTick"));

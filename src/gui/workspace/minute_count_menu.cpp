@@ -17,7 +17,9 @@ MinuteCountMenu::MinuteCountMenu(TFormClient& client) : QObject(&client), client
     for (const FunctionPage page : {FunctionPage::FirstMinute, FunctionPage::SecondMinute})
         if (MinuteChartPage* minute = client_.minuteChart(page)) {
             minute->view().installEventFilter(this);
-            connect(minute, &MinuteChartPage::periodChanged, this, &MinuteCountMenu::captionTabs);
+            connect(minute, &MinuteChartPage::periodChanged, this, [this, page](int minutes) {
+                client_.setPageCaption(page, minuteTabCaption(minutes, page == FunctionPage::SecondMinute));
+            });
             // The page's own count buttons beep once the count is taken.
             connect(minute, &MinuteChartPage::periodChosen, this, [] { QApplication::beep(); });
         }

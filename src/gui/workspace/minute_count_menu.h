@@ -2,7 +2,8 @@
 // The minute counts of a workspace window's two minute pages: the minute
 // menu (PopupMenuSelMin, six groups of ten, built on first use) that a
 // right click over a minute chart or the page tabs opens while a minute page
-// is active, and the tab captions that follow each page's count.
+// is active, and the tab captions that follow each page's count: a page
+// whose count changed is captioned "%2d分線-F3" (or -F4).
 #include <QObject>
 
 class QMenu;
