@@ -18,6 +18,7 @@
 #include "gui/workspace/flash_tool_bar.h"
 #include "gui/workspace/minute_chart_page.h"
 #include "gui/workspace/minute_count_menu.h"
+#include "gui/workspace/page_tab_bar.h"
 #include "gui/workspace/small_tick_slider.h"
 #include "gui/workspace/stock_name_list_panel.h"
 #include "gui/workspace/tick_chart_page.h"
@@ -260,6 +261,21 @@ private Q_SLOTS:
         QCOMPARE(stop->toolTip(), QStringLiteral("关闭-小型走势图"));
         QCOMPARE(window->smallTickChart()->height() + stop->sizeHint().height(),
                  smallTickPanelHeight(window->height()));
+    }
+
+    void tabsAreDrawnInTheirColours()
+    {
+        auto window = makeWindow();
+        window->showPage(FunctionPage::Day);
+        auto* tabs = window->findChild<QTabBar*>(QStringLiteral("PageControlFunc"));
+        QTRY_VERIFY(tabs->isVisible() && tabs->count() > 3);
+        const QImage image = tabs->grab().toImage();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect rect = tabs->tabRect(i);
+            const QColor fill = image.pixelColor(rect.right() - 3, rect.bottom() - 3);
+            const bool active = tabs->tabData(i).toInt() == int(FunctionPage::Day);
+            QCOMPARE(fill, active ? QColor(230, 155, 0) : QColor(255, 255, 128));
+        }
     }
 
     void layoutFollowsTheWindowSize()

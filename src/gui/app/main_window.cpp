@@ -856,10 +856,20 @@ TFormClient* TFormMainAP::openTickChart(const QByteArray& code)
     return showCodeOnPage(code, FunctionPage::Tick);
 }
 
+namespace {
+
+constexpr int kFlashOpenPercent = 50;
+
+} // namespace
+
 TFormClient* TFormMainAP::openFlashChart(const QByteArray& code)
 {
-    // The flash chart sits under the tick chart.
-    return showCodeOnPage(code, FunctionPage::Tick);
+    // The flash chart sits under the tick chart; asked for by name, it
+    // opens to half the page when its panel is folded.
+    TFormClient* client = showCodeOnPage(code, FunctionPage::Tick);
+    if (client && client->flashHeightPercent() < kFlashOpenPercent)
+        client->setFlashHeightPercent(kFlashOpenPercent);
+    return client;
 }
 
 TFormClient* TFormMainAP::openStockMessages(const QByteArray& code)

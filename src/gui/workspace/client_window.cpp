@@ -5,6 +5,7 @@
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/page_tab_bar.h"
 #include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/stock_message_card.h"
 #include "gui/workspace/tick_chart_page.h"
@@ -105,8 +106,7 @@ TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget
     });
 
     // The tabs sit under the pages, one per function page, in key order.
-    tabs_ = new QTabBar(this);
-    tabs_->setObjectName(QStringLiteral("PageControlFunc"));
+    tabs_ = new PageTabBar(this);
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setExpanding(false);
     tabs_->setFocusPolicy(Qt::NoFocus);

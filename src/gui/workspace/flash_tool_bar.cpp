@@ -28,6 +28,8 @@ FlashToolBar::FlashToolBar(TFormClient& client, FlashChartPage& flash, Region re
     : QWidget(parent), client_(client), flash_(flash), region_(region)
 {
     setObjectName(QStringLiteral("PanelTransactionToolsBar"));
+    // One row high; the chart below takes the rest of the panel.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 0, 1, 0);
     row->setSpacing(1);
@@ -110,6 +112,7 @@ FlashToolBar::FlashToolBar(TFormClient& client, FlashChartPage& flash, Region re
     repeatTimer_.setSingleShot(true);
     connect(&repeatTimer_, &QTimer::timeout, this, &FlashToolBar::repeat);
     connect(&flash_, &FlashChartPage::painted, this, &FlashToolBar::refreshTitle);
+    connect(&client_, &TFormClient::pageShown, this, &FlashToolBar::refreshTitle);
     refreshTitle();
 }
 
