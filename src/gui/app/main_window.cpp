@@ -911,25 +911,25 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
         openStockPicker(client, firstKey);
     });
 
+    const bool floating = placement_->placeFloating(client, tag, config_.multiMonitor);
+    auto* settings = new WorkspaceSettingsKeeper(
+        *client, WorkspaceSettingsScope{config_.appKey(), tag, config_.region, config_.futuresSpot(), !floating},
+        session_->stockTable());
+    const bool keptPage = settings->restore();
+
     // A window without a saved page opens on the quote board of the first
     // watch list and jumps once to the day page at the first quote update;
-    // a display board stays on its board with the lists it goes through.
+    // one that kept its page opens on it; a display board stays on its
+    // board with the lists it goes through.
     if (config_.displayBoard) {
         TFormClient::armFirstShowJump(false);
         client->showPage(FunctionPage::Quote);
     } else if (const std::optional<QuoteBoardList> rows =
             quoteBoardList(QStringLiteral("1"), session_->watchLists(), session_->stockTable(), config_.region)) {
         showQuoteRows(*client, *rows);
-        TFormClient::armFirstShowJump(true);
+        TFormClient::armFirstShowJump(!keptPage);
     }
 
-    const bool floating = placement_->placeFloating(client, tag, config_.multiMonitor);
-    auto* settings = new WorkspaceSettingsKeeper(
-        *client, WorkspaceSettingsScope{config_.appKey(), tag, config_.region, config_.futuresSpot(), !floating},
-        session_->stockTable());
-    // A window that kept its page opens on it, without the first-show jump.
-    if (settings->restore())
-        TFormClient::armFirstShowJump(false);
     if (floating)
         return client;
     QMdiSubWindow* sub = workspace_->addSubWindow(client);
