@@ -1,7 +1,8 @@
 // Two workspace windows set up differently (page, instrument, switches,
 // minute counts, flash panel, one docked at a rectangle of its own) come
 // back as they were when the terminal is closed and started again on the
-// same settings against the demo server.
+// same settings against the demo server; the tool bar's help buttons open
+// the server's addresses.
 #include "demo_server_client.h"
 #include "in_process_terminal.h"
 #include "terminal_profile.h"
@@ -54,6 +55,17 @@ QStringList tabTexts(TFormClient& client)
     return texts;
 }
 
+// Keeps the addresses the terminal asked to open.
+class RecordingOpener : public UrlOpener {
+public:
+    bool open(const QString& address) override
+    {
+        opened << address;
+        return true;
+    }
+    QStringList opened;
+};
+
 QMdiSubWindow* subWindowOf(TFormClient& client)
 {
     return qobject_cast<QMdiSubWindow*>(client.parentWidget());
@@ -66,7 +78,7 @@ class WorkspaceSettingsEndToEndTest : public QObject {
 
 private:
     QTemporaryDir dir_;
-    NullOpener opener_;
+    RecordingOpener opener_;
 
     AppConfig makeConfig(quint16 port)
     {
@@ -112,6 +124,16 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(first->activePage(), FunctionPage::Day, kTimeoutMs);
             // No stored state: a docked window opens maximised.
             QVERIFY(subWindowOf(*first)->isMaximized());
+            // The help and customer service buttons open the server's
+            // addresses in the browser.
+            auto* help = first->findChild<QToolButton*>(QStringLiteral("ToolButtonHelp"));
+            QTRY_VERIFY_WITH_TIMEOUT(help->isEnabled(), kTimeoutMs);
+            click(*first, "ToolButtonHelp");
+            click(*first, "ToolButtonUC");
+            QCOMPARE(opener_.opened.size(), 2);
+            QVERIFY2(opener_.opened[0].startsWith("http://127.0.0.1:") && opener_.opened[0].endsWith("/help"),
+                     qPrintable(opener_.opened[0]));
+            QVERIFY(opener_.opened[1].endsWith("/service"));
             const StockTable& table = terminal.session.stockTable();
 
             // The first window: 600000 on the first minute page at 7
