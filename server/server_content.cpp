@@ -66,6 +66,8 @@ QByteArray keyTablePayload(const ContentContext& context)
         field(brand + "_ROLLNEWS", url(context, "/news?x=1"));
         field(brand + "_UPDATE", "https://127.0.0.1/update");
         field(brand + "_BILLINLOGIN", url(context, "/guide"));
+        field(brand + "_COMPSERVICE", url(context, "/service"));
+        field(brand + "_HELPCOMMON", url(context, "/help"));
         field(brand + "_NOTICE_1_URL", "10000," + url(context, "/notice") + ",300");
         field(brand + "_BROWSERPOPUP", url(context, "/popup"));
         // The workspace pages: the terminal appends the account to the

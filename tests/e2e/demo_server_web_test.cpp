@@ -70,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(server.port() != server.httpPort());
 
         // What the terminal asks for, including the queries it adds.
-        const QByteArray pages[] = {"/news?x=1&Width=300", "/notice", "/popup", "/guide", "/help", "/about"};
+        const QByteArray pages[] = {"/news?x=1&Width=300", "/notice", "/popup", "/guide", "/help", "/about", "/service"};
         for (const QByteArray& target : pages) {
             const auto answer = get(server.httpPort(), target);
             QVERIFY2(answer, target);

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace qdx;
@@ -187,7 +188,12 @@ private Q_SLOTS:
             // transactions too, and updates keep arriving.
             pressKey(client, Qt::Key_F7);
             QVERIFY(client->flashPanelShown());
+            // A window without a kept flash share opens the panel folded to
+            // its title strip; the half-page button opens it.
             QSignalSpy flashPainted(client->flashChart(), &FlashChartPage::painted);
+            auto* half = client->findChild<QToolButton*>(QStringLiteral("SpeedButtonTransactionWinCenter"));
+            QVERIFY(half);
+            QTest::mouseClick(half, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!flashPainted.isEmpty(), kTimeoutMs);
             const int live = client->dataMessagesDelivered();
             QTRY_VERIFY_WITH_TIMEOUT(client->dataMessagesDelivered() > live + 2, kTimeoutMs);

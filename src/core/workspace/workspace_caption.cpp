@@ -17,4 +17,16 @@ QString workspaceCaption(int tag, const STOCK_NAME* stock, Region region)
         .arg(MarketLabel(static_cast<uint8_t>(code[0]), false).trimmed(), QString::fromLatin1(code.sliced(1)), name);
 }
 
+QString instrumentTitle(const STOCK_NAME* stock, Region region)
+{
+    if (!stock || stock->codeBytes().isEmpty())
+        return {};
+    const QByteArrayView code = stock->codeBytes();
+    const QString name = stock->displayName(region);
+    if (region == Region::Taiwan)
+        return QString::fromLatin1(code) + u' ' + name;
+    return MarketLabel(static_cast<uint8_t>(code[0]), false).trimmed() + QString::fromLatin1(code.sliced(1)) + u' ' +
+           name;
+}
+
 } // namespace qdx

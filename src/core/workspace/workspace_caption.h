@@ -11,5 +11,8 @@
 namespace qdx {
 
 QString workspaceCaption(int tag, const STOCK_NAME* stock, Region region);
+// The instrument alone, "%s%s %s": market label and code (China) or code
+// (Taiwan), then the name; empty without an instrument.
+QString instrumentTitle(const STOCK_NAME* stock, Region region);
 
 } // namespace qdx

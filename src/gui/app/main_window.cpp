@@ -63,6 +63,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/workspace/workspace_commands.h"
+#include "gui/workspace/workspace_settings_keeper.h"
+
 namespace qdx {
 
 namespace {
@@ -109,6 +112,7 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     popupEnvironment.clock = &clock_;
     popup_ = new TOKBottomDlgShowMsg(popupEnvironment, this);
     browsers_ = new CommonBrowsers(*this, webPanes_, *session_, [this] { return account(); });
+    connectCommandAvailability();
     // Pop-up timer: after a message closes, the next queued one shows.
     popupTimer_.setSingleShot(true);
     popupTimer_.setInterval(100);
@@ -174,6 +178,7 @@ TFormMainAP::~TFormMainAP() = default;
 void TFormMainAP::buildMenus()
 {
     buildMenuHandlers();
+    registerWorkspaceCommands();
     QMap<MenuId, QMenu*> menus;
     for (const MenuEntry& entry : menuTable()) {
         QMenu* menu = menuBar()->addMenu(menuCaption(entry.id));
@@ -594,6 +599,7 @@ void TFormMainAP::applyKeyTable(const ServerKeyTable& table)
         popupTimer_.start();
     }
     popup_->setSoundServices({table.ttsSoundData.value_or(QString()), table.soundData.value_or(QString())});
+    workspaceCommands_->refresh();
     // The news page is told the bar's width; a short or missing address hides it.
     newsBar_->setVisible(table.rollNews.has_value());
     if (table.rollNews)
@@ -733,6 +739,47 @@ void TFormMainAP::buildMenuHandlers()
     on[MenuAction::Update] = [this] { openUpdatePage(); };
     on[MenuAction::RestorePosition] = [this] { restorePositions(); };
     on[MenuAction::FuturesSynthesis] = [this] { showFuturesSynthesis("0000"); };
+}
+
+void TFormMainAP::registerWorkspaceCommands()
+{
+    workspaceCommands_ = new WorkspaceCommands(this);
+    WorkspaceCommands& commands = *workspaceCommands_;
+    // Until a dialog to pick the group exists, the watch-list manager takes
+    // the instrument.
+    commands.setHandler(WorkspaceCommand::WatchListChoice, [this](TFormClient&, int) { openWatchListManager(); });
+    // Server addresses open in the system's browser, http and https only;
+    // one of 5 characters or fewer counts as absent.
+    const auto address = [this](std::optional<QString> ServerKeyTable::*field) {
+        const std::optional<QString>& value = session_->keyTable().*field;
+        return value && value->size() >= 5 ? *value : QString();
+    };
+    commands.setHandler(
+        WorkspaceCommand::CustomerService,
+        [this, address](TFormClient&, int) { urlOpener_.open(address(&ServerKeyTable::compService)); },
+        [address] { return !address(&ServerKeyTable::compService).isEmpty(); });
+    commands.setHandler(
+        WorkspaceCommand::Help, [this, address](TFormClient&, int) { urlOpener_.open(address(&ServerKeyTable::helpCommon)); },
+        [address] { return !address(&ServerKeyTable::helpCommon).isEmpty(); });
+    // The windows the main window owns; each button follows whether its
+    // window can show something (refreshed by connectCommandAvailability).
+    commands.setHandler(
+        WorkspaceCommand::QuestionsAndAnswers, [this](TFormClient&, int) { openQaDialog(); },
+        [this] { return qaDialog_ != nullptr; });
+    commands.setHandler(
+        WorkspaceCommand::ChatBrowser, [this](TFormClient&, int) { showChatBrowser(); },
+        [this] { return browsers_ && hasChatBrowser(); });
+    commands.setHandler(
+        WorkspaceCommand::CommonLists, [this](TFormClient&, int) { showCommonStockLists(); },
+        [this] { return session_ && session_->commonLists().used() > 0; });
+}
+
+void TFormMainAP::connectCommandAvailability()
+{
+    const auto refresh = [this] { workspaceCommands_->refresh(); };
+    connect(this, &TFormMainAP::qaDialogAvailable, workspaceCommands_, refresh);
+    connect(browsers_, &CommonBrowsers::chatAvailableChanged, workspaceCommands_, refresh);
+    connect(session_, &MarketSession::commonListsChanged, workspaceCommands_, refresh);
 }
 
 QList<TFormClient*> TFormMainAP::workspaceWindows() const
@@ -889,10 +936,20 @@ TFormClient* TFormMainAP::openTickChart(const QByteArray& code)
     return showCodeOnPage(code, FunctionPage::Tick);
 }
 
+namespace {
+
+constexpr int kFlashOpenPercent = 50;
+
+} // namespace
+
 TFormClient* TFormMainAP::openFlashChart(const QByteArray& code)
 {
-    // The flash chart sits under the tick chart.
-    return showCodeOnPage(code, FunctionPage::Tick);
+    // The flash chart sits under the tick chart; asked for by name, it
+    // opens to half the page when its panel is folded.
+    TFormClient* client = showCodeOnPage(code, FunctionPage::Tick);
+    if (client && client->flashHeightPercent() < kFlashOpenPercent)
+        client->setFlashHeightPercent(kFlashOpenPercent);
+    return client;
 }
 
 TFormClient* TFormMainAP::openStockMessages(const QByteArray& code)
@@ -926,6 +983,7 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
     setup.showCommonLists = [this] { showCommonStockLists(); };
     setup.showFuturesSynthesis = [this](const QByteArray& code) { showFuturesSynthesis(code); };
     setup.webPanes = webPanes_;
+    setup.commands = workspaceCommands_;
     fillWorkspace(*client, setup);
     connect(client, &TFormClient::closing, this, &TFormMainAP::onWorkspaceClosing);
     connect(client, &TFormClient::notice, this, [this](const QString& text) {
@@ -937,24 +995,30 @@ TFormClient* TFormMainAP::openWorkspaceWindow()
         openStockPicker(client, firstKey);
     });
 
+    const bool floating = placement_->placeFloating(client, tag, config_.multiMonitor);
+    auto* settings = new WorkspaceSettingsKeeper(
+        *client, WorkspaceSettingsScope{config_.appKey(), tag, config_.region, config_.futuresSpot(), !floating},
+        session_->stockTable());
+    const bool keptPage = settings->restore();
+
     // A window without a saved page opens on the quote board of the first
     // watch list and jumps once to the day page at the first quote update;
-    // a display board stays on its board with the lists it goes through.
+    // one that kept its page opens on it; a display board stays on its
+    // board with the lists it goes through.
     if (config_.displayBoard) {
         TFormClient::armFirstShowJump(false);
         client->showPage(FunctionPage::Quote);
     } else if (const std::optional<QuoteBoardList> rows =
             quoteBoardList(QStringLiteral("1"), session_->watchLists(), session_->stockTable(), config_.region)) {
         showQuoteRows(*client, *rows);
-        TFormClient::armFirstShowJump(true);
+        TFormClient::armFirstShowJump(!keptPage);
     }
 
-    if (placement_->placeFloating(client, tag, config_.multiMonitor))
+    if (floating)
         return client;
     QMdiSubWindow* sub = workspace_->addSubWindow(client);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(900, 560);
-    client->show();
+    settings->restorePlacement(*sub, *workspace_);
     return client;
 }
 

@@ -49,6 +49,7 @@ class Prompter;
 class TOKBottomDlgShowMsg;
 class UrlOpener;
 class WindowPlacement;
+class WorkspaceCommands;
 struct QuoteBoardList;
 struct ServerKeyTable;
 
@@ -140,6 +141,9 @@ public:
     void showChatBrowser();
     bool hasChatBrowser() const;
     CommonBrowsers* commonBrowsers() const { return browsers_; }
+    // What the workspace windows' tool bar buttons run; a feature registers
+    // its handler here and the buttons for it come alive.
+    WorkspaceCommands& workspaceCommands() { return *workspaceCommands_; }
 
 Q_SIGNALS:
     // The login flow accepted the account: online or offline work starts.
@@ -169,6 +173,8 @@ private:
     QAction* addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
                          const QString& title, const std::function<void(const QByteArray&)>& open);
     void buildMenuHandlers();
+    void registerWorkspaceCommands();
+    void connectCommandAvailability();
     void buildMenus();
     void buildLayout();
     void buildLoginFlow();
@@ -222,6 +228,7 @@ private:
     std::unique_ptr<WindowPlacement> placement_;
     LoginFlow* loginFlow_ = nullptr;
     QHash<MenuAction, std::function<void()>> menuHandlers_;
+    WorkspaceCommands* workspaceCommands_ = nullptr;
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
     TDlgUserSelectStock* picker_ = nullptr;

@@ -7,14 +7,22 @@
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
+#include "gui/workspace/flash_tool_bar.h"
 #include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/minute_count_menu.h"
 #include "gui/workspace/minute_profit_page.h"
 #include "gui/workspace/quote_board_page.h"
+#include "gui/workspace/small_tick_slider.h"
 #include "gui/workspace/stock_message_card.h"
 #include "gui/workspace/stock_name_list_panel.h"
 #include "gui/workspace/tick_chart_page.h"
 #include "gui/workspace/trading_performance_page.h"
+#include "gui/workspace/workspace_commands.h"
+#include "gui/workspace/workspace_layout_keeper.h"
+#include "gui/workspace/workspace_tool_bar.h"
 #include "gui/workspace/workspace_web_page.h"
+
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -80,6 +88,10 @@ void addStockNameList(TFormClient& client, const WorkspaceSetup& setup, QuoteBoa
                      });
     if (setup.session && setup.config.displayBoard)
         runDisplayBoard(*names, *quotes, *setup.session, setup.table, setup.config);
+    QObject::connect(names, &StockNameListPanel::sideChanged, &client, [&client](bool onRight) {
+        if (auto* slider = client.findChild<SmallTickSlider*>())
+            slider->setTowardsRight(onRight);
+    });
     QObject::connect(names, &StockNameListPanel::stockChosen, &client, [&client](const STOCK_NAME& stock) {
         // Chosen on the quote page, the instrument opens on the tick page.
         if (client.activePage() == FunctionPage::Quote)
@@ -138,6 +150,26 @@ void followKeyTable(TFormClient& client, const std::vector<WorkspaceWebPage*>& p
         for (WorkspaceWebPage* page : pages)
             page->blank();
     });
+}
+
+// The tool bars, the minute menu, the small tick chart's slide and the
+// layout that follows the window's size.
+void addControls(TFormClient& client, const WorkspaceSetup& setup)
+{
+    const AppConfig& config = setup.config;
+    WorkspaceCommands* commands = setup.commands;
+    if (!commands) {
+        // Nothing registered: the command buttons stay disabled.
+        commands = new WorkspaceCommands(&client);
+    }
+    client.setToolBar(new WorkspaceToolBar(client, *commands, config.region, config.futuresSpot()));
+    if (FlashChartPage* flash = client.flashChart())
+        if (auto* column = qobject_cast<QVBoxLayout*>(flash->layout()))
+            column->insertWidget(0, new FlashToolBar(client, *flash, config.region));
+    new MinuteCountMenu(client);
+    auto* slider = new SmallTickSlider(client, config.stockNameRight);
+    auto* layout = new WorkspaceLayoutKeeper(client, config.region, config.displayBoard);
+    QObject::connect(slider, &SmallTickSlider::slid, layout, &WorkspaceLayoutKeeper::relayout);
 }
 
 } // namespace
@@ -217,6 +249,7 @@ void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup)
 
     addStockNameList(client, setup, quotes);
     followKeyTable(client, webPages, setup.session);
+    addControls(client, setup);
 }
 
 } // namespace qdx

@@ -18,6 +18,7 @@ class SoundSink;
 class MarketSession;
 class StockTable;
 class TFormClient;
+class WorkspaceCommands;
 
 struct WorkspaceSetup {
     const AppConfig& config;
@@ -39,6 +40,9 @@ struct WorkspaceSetup {
     // Builds the browsers of the server pages (F9-F11); null: panes that
     // show the address as text.
     WebPaneFactory webPanes;
+    // The main window's commands the tool bar runs; without one the tool
+    // bar's command buttons stay disabled.
+    WorkspaceCommands* commands = nullptr;
 };
 
 void fillWorkspace(TFormClient& client, const WorkspaceSetup& setup);

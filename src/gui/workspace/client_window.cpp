@@ -5,6 +5,7 @@
 #include "gui/workspace/day_chart_page.h"
 #include "gui/workspace/flash_chart_page.h"
 #include "gui/workspace/minute_chart_page.h"
+#include "gui/workspace/page_tab_bar.h"
 #include "gui/workspace/quote_board_page.h"
 #include "gui/workspace/stock_message_card.h"
 #include "gui/workspace/tick_chart_page.h"
@@ -87,6 +88,9 @@ TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget
     body_->setStyleSheet(QStringLiteral("QLabel { background: black; color: silver; }"));
     stack_ = new QStackedWidget(this);
     stack_->addWidget(body_);
+    // The splitter's minimum for the pages: the flash panel's largest size
+    // leaves them this much.
+    stack_->setMinimumHeight(25);
 
     pageSplitter_ = new QSplitter(Qt::Vertical, this);
     pageSplitter_->setObjectName(QStringLiteral("SplitterTick"));
@@ -97,13 +101,12 @@ TFormClient::TFormClient(int tag, std::unique_ptr<RequestSink> requests, QWidget
     // A dragged splitter sets the flash panel's share of the page.
     connect(pageSplitter_, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = pageSplitter_->sizes();
-        if (sizes.size() == 2 && sizes[0] + sizes[1] > 0)
-            flashPercent_ = std::clamp(sizes[1] * 100 / (sizes[0] + sizes[1]), 10, 90);
+        if (sizes.size() == 2 && pageSplitter_->height() > 0)
+            flashPercent_ = flashPercentFor(sizes[1], flashPanelSpace());
     });
 
     // The tabs sit under the pages, one per function page, in key order.
-    tabs_ = new QTabBar(this);
-    tabs_->setObjectName(QStringLiteral("PageControlFunc"));
+    tabs_ = new PageTabBar(this);
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setExpanding(false);
     tabs_->setFocusPolicy(Qt::NoFocus);
@@ -255,17 +258,67 @@ void TFormClient::showFlashChart(FlashChartPage* page)
 
 void TFormClient::setFlashHeightPercent(int percent)
 {
-    flashPercent_ = std::clamp(percent, 10, 90);
+    flashPercent_ = std::clamp(percent, 0, 100);
     if (!flashChart_)
         return;
     // In pixels of the splitter's present height, at least the panel's
     // minimum (25) on a low page; applied again whenever the splitter is
     // resized or the panel comes back under a chart page.
-    const int total = pageSplitter_->height() - pageSplitter_->handleWidth();
+    const FlashPanelSpace space = flashPanelSpace();
+    const int total = space.pageHeight - space.splitterHeight;
     if (total <= 0 || !flashChart_->isVisibleTo(pageSplitter_))
         return;
-    const int flash = std::max(flashChart_->minimumHeight(), total * flashPercent_ / 100);
+    const int flash = flashPanelHeightFor(flashPercent_, space);
     pageSplitter_->setSizes({std::max(0, total - flash), flash});
+}
+
+FlashPanelSpace TFormClient::flashPanelSpace() const
+{
+    return FlashPanelSpace{pageSplitter_->height(), pageSplitter_->handleWidth(),
+                           flashChart_ ? flashChart_->minimumHeight() : 25};
+}
+
+void TFormClient::setFlashPanelHeight(int pixels)
+{
+    setFlashHeightPercent(flashPercentFor(pixels, flashPanelSpace()));
+}
+
+int TFormClient::flashPanelHeight() const
+{
+    return flashChart_ && flashChart_->isVisibleTo(pageSplitter_) ? flashChart_->height() : 0;
+}
+
+void TFormClient::setToolBar(QWidget* toolBar)
+{
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && toolBar)
+        box->insertWidget(0, toolBar);
+}
+
+void TFormClient::addToSideColumn(QWidget* widget)
+{
+    if (widget)
+        sideLayout_->addWidget(widget, 0);
+}
+
+void TFormClient::setSideColumnWidth(int width)
+{
+    if (side_->isHidden() || width <= 0)
+        return;
+    const int total = outer_->width() - outer_->handleWidth();
+    const int pages = std::max(total - width, 0);
+    const bool onRight = outer_->indexOf(side_) == 1;
+    outer_->setSizes(onRight ? QList<int>{pages, width} : QList<int>{width, pages});
+}
+
+void TFormClient::setPageCaption(FunctionPage page, const QString& caption)
+{
+    captions_[indexOf(page)] = caption;
+    updateTabs();
+}
+
+QWidget* TFormClient::tabStrip() const
+{
+    return tabs_;
 }
 
 bool TFormClient::eventFilter(QObject* watched, QEvent* event)
@@ -451,7 +504,8 @@ void TFormClient::updateTabs()
         const std::size_t i = indexOf(row.page);
         if (!pageWidgets_[i] || hidden_[i] || pageWidgets_[i] == body_)
             continue;
-        const int index = tabs_->addTab(textFor(row.traditionalCaption, row.simplifiedCaption));
+        const QString& own = captions_[i];
+        const int index = tabs_->addTab(own.isEmpty() ? textFor(row.traditionalCaption, row.simplifiedCaption) : own);
         tabs_->setTabData(index, static_cast<int>(row.page));
         if (row.page == activePage())
             tabs_->setCurrentIndex(index);

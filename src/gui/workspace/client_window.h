@@ -15,6 +15,7 @@
 #include "core/market/stock_name.h"
 #include "core/workspace/back_history.h"
 #include "core/workspace/data_router.h"
+#include "core/workspace/flash_panel_size.h"
 #include "core/workspace/performance_mode.h"
 #include "core/workspace/request_sink.h"
 
@@ -100,9 +101,25 @@ public:
     // Its data has no page condition.
     void showFlashChart(FlashChartPage* page);
     FlashChartPage* flashChart() const { return flashChart_; }
-    // The flash panel's share of the page height, in percent (10-90).
+    // The flash panel's share of the page height, in percent (0-100); the
+    // panel never gets less than its minimum height.
     void setFlashHeightPercent(int percent);
+    int flashHeightPercent() const { return flashPercent_; }
+    // Sizes the panel to a height in pixels and keeps the percentage it makes.
+    void setFlashPanelHeight(int pixels);
+    int flashPanelHeight() const;
+    FlashPanelSpace flashPanelSpace() const;
     bool flashPanelShown() const;
+
+    // The function tool bar above everything else (the window takes it).
+    void setToolBar(QWidget* toolBar);
+    // A widget under the side column's panels (the window takes it).
+    void addToSideColumn(QWidget* widget);
+    void setSideColumnWidth(int width);
+    // A page's tab caption instead of its standard one (a minute page's bar
+    // length); an empty text restores the standard caption.
+    void setPageCaption(FunctionPage page, const QString& caption);
+    QWidget* tabStrip() const;
 
     // The side column: a panel (the stock name list) on top and the small
     // tick chart below it; on the left, or on the right when asked. The
@@ -198,6 +215,7 @@ private:
     std::array<QWidget*, kFunctionPageCount> pageWidgets_{};
     std::array<QWidget*, kPageComponentCount> componentWidgets_{};   // as hosted
     std::array<bool, kFunctionPageCount> hidden_{};
+    std::array<QString, kFunctionPageCount> captions_{};
     // The instrument each component was last told, so entering a page only
     // re-asks where the page wants it.
     std::array<STOCK_NAME, kPageComponentCount> told_{};

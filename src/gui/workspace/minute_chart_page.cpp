@@ -52,7 +52,10 @@ MinuteChartPage::MinuteChartPage(PageComponent which, int period, Region region,
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
-    connect(periodButtons_, &QButtonGroup::idClicked, this, [this](int minutes) { setPeriod(minutes); });
+    connect(periodButtons_, &QButtonGroup::idClicked, this, [this](int minutes) {
+        if (setPeriod(minutes))
+            Q_EMIT periodChosen(minutes);
+    });
 
     view_ = new ChartView(chart_, *this, this);
     view_->setObjectName(first ? QStringLiteral("FirstMinuteChartView") : QStringLiteral("SecondMinuteChartView"));
@@ -95,6 +98,9 @@ bool MinuteChartPage::setPeriod(int minutes)
         view_->update();
         if (active_)
             requestBars();
+        syncButtons();
+        Q_EMIT periodChanged(minutes);
+        return true;
     }
     syncButtons();
     return true;

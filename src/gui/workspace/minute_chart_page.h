@@ -57,6 +57,10 @@ public:
 Q_SIGNALS:
     // The base picture was painted again with this many bars drawn.
     void painted(int bars);
+    // The page's minute count changed (a button, the minute menu, a setting).
+    void periodChanged(int minutes);
+    // One of the page's own count buttons was used.
+    void periodChosen(int minutes);
     // The manual-order notice, once per bar; the main window shows it in
     // its signal pop-up.
     void manualOrderNotice(const QString& text);

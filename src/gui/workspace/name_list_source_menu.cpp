@@ -242,4 +242,14 @@ bool runShortcutList(StockNameListPanel& panel, const NameListData& data, QByteA
     return false;
 }
 
+bool runForeignList(StockNameListPanel& panel, const NameListData& data, int subClass)
+{
+    for (const KindItem& item : kTaiwanKinds)
+        if (item.kind == kKindForeign && item.classNo == subClass) {
+            chooseForeign(panel, data, subClass, textFor(item.traditional, item.simplified));
+            return true;
+        }
+    return false;
+}
+
 } // namespace qdx

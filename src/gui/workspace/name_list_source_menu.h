@@ -45,4 +45,8 @@ void installNameListMenu(StockNameListPanel& panel, NameListData data);
 // that names no list.
 bool runShortcutList(StockNameListPanel& panel, const NameListData& data, QByteArrayView code);
 
+// The foreign list of a sub-class (0 foreign exchange, 1 foreign indices,
+// 2 precious metals) under its menu caption; false for another number.
+bool runForeignList(StockNameListPanel& panel, const NameListData& data, int subClass);
+
 } // namespace qdx

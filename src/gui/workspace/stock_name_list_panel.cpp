@@ -105,6 +105,11 @@ bool StockNameListPanel::runShortcut(QByteArrayView code)
     return runShortcutList(*this, data_, code);
 }
 
+bool StockNameListPanel::chooseForeignList(int subClass)
+{
+    return runForeignList(*this, data_, subClass);
+}
+
 bool StockNameListPanel::chooseList(const NameListChoice& choice, const QString& title)
 {
     if (choice.stocks.empty()) {

@@ -46,6 +46,8 @@ public:
     // A two-digit shortcut code ("20"-"41", "50"-"62", "70"-"78"): its list
     // is chosen; false for a code that names none.
     bool runShortcut(QByteArrayView code);
+    // Foreign exchange (0), foreign indices (1) or precious metals (2).
+    bool chooseForeignList(int subClass);
 
     const NameListModel& model() const { return model_; }
     StockNameGrid& grid() { return *grid_; }
