@@ -5,7 +5,7 @@
 #include "demo_server_client.h"
 #include "in_process_terminal.h"
 #include "terminal_profile.h"
-#include "gui/app/list_windows.h"
+#include "gui/app/common_futures_windows.h"
 #include "gui/app/message_popup.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/lists/common_stock_list_window.h"
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
         // Four lists, one sent twice: three keys, two titles under S01.
         window.showCommonStockLists();
-        QTreeWidget* tree = window.listWindows()->commonStockLists()->treeView();
+        QTreeWidget* tree = window.commonFuturesWindows()->commonStockLists()->treeView();
         QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 3, kTimeoutMs);
         QTreeWidgetItem* shared = tree->findItems(QStringLiteral("S01"), Qt::MatchExactly).value(0);
         QVERIFY(shared);
@@ -128,8 +128,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!window.workspaceWindows().isEmpty(), kTimeoutMs);
 
         // The login asks for the tables once: no new position yet.
-        QTRY_VERIFY_WITH_TIMEOUT(window.listWindows(), kTimeoutMs);
-        FuturesSynthesisWindows* windows = window.listWindows()->futuresSynthesis();
+        QTRY_VERIFY_WITH_TIMEOUT(window.commonFuturesWindows(), kTimeoutMs);
+        FuturesSynthesisWindows* windows = window.commonFuturesWindows()->futuresSynthesis();
         QTRY_COMPARE_WITH_TIMEOUT(windows->window(0)->rows().size(), 10, kTimeoutMs);
         QCOMPARE(windows->window(0)->rows().back().time, -1);
         QTRY_COMPARE_WITH_TIMEOUT(windows->window(1)->historyLoads(), 1, kTimeoutMs);

@@ -2,7 +2,7 @@
 // main window, the session and a workspace window's name list.
 #include "gui/app/main_window.h"
 #include "terminal_parts.h"
-#include "gui/app/list_windows.h"
+#include "gui/app/common_futures_windows.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/app/url_opener.h"
 #include "gui/lists/common_stock_list_window.h"
@@ -171,7 +171,7 @@ private Q_SLOTS:
         t.parts.session.applyReply(ReplyType::StockTableLong, chinaTable());
         QTRY_VERIFY(t.names());
         t.window.showCommonStockLists();
-        TFormCommonStockList* window = t.window.listWindows()->commonStockLists();
+        TFormCommonStockList* window = t.window.commonFuturesWindows()->commonStockLists();
         QVERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("定制型股票池"));
 

@@ -2,7 +2,7 @@
 // cursor, the alert, the narrow-window guard and printing.
 #include "gui/app/main_window.h"
 #include "terminal_parts.h"
-#include "gui/app/list_windows.h"
+#include "gui/app/common_futures_windows.h"
 #include "gui/app/message_popup.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/app/url_opener.h"
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(t.window.action(MenuAction::FuturesSynthesis)->isEnabled());
         t.parts.session.applyReply(ReplyType::FuturesSynthesis, table({}));
         t.window.action(MenuAction::FuturesSynthesis)->trigger();
-        TFormFuturesSynthesis* w = t.window.listWindows()->futuresSynthesis()->window(0);
+        TFormFuturesSynthesis* w = t.window.commonFuturesWindows()->futuresSynthesis()->window(0);
         QVERIFY(w->isVisible());
         w->resize(900, 640);
         QCOMPARE(w->rows().size(), 10);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         t.parts.session.applyReply(ReplyType::StockTableLong, "1,1,0,160,0,0,0,A001," + big5("台指期"));
         t.window.showFuturesSynthesis("a001");
         t.parts.session.applyReply(ReplyType::FuturesContract, table("A001"));
-        TFormFuturesSynthesis* w = t.window.listWindows()->futuresSynthesis()->window(1);
+        TFormFuturesSynthesis* w = t.window.commonFuturesWindows()->futuresSynthesis()->window(1);
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("期指綜合係數(台指期)"));
         QVERIFY(w->findChild<QWidget*>("SpeedButtonList")->isVisible());
@@ -165,7 +165,7 @@ private Q_SLOTS:
         AppConfig config = taiwanConfig();
         Terminal t(config);
         t.window.showFuturesSynthesis("A001");
-        TFormFuturesSynthesis* w = t.window.listWindows()->futuresSynthesis()->window(1);
+        TFormFuturesSynthesis* w = t.window.commonFuturesWindows()->futuresSynthesis()->window(1);
         // The first load alerts only for a waiting row.
         t.parts.session.applyReply(ReplyType::FuturesHistory, history("持有多單", 3));
         QCOMPARE(w->historyLoads(), 1);

@@ -10,7 +10,7 @@
 #include "gui/app/window_placement.h"
 #include "core/files/list_texts.h"
 #include "core/files/rolling_messages.h"
-#include "gui/app/list_windows.h"
+#include "gui/app/common_futures_windows.h"
 #include "gui/lists/list_table_window.h"
 #include "core/link/data_link.h"
 #include "core/session/market_session.h"
@@ -364,19 +364,19 @@ void TFormMainAP::buildAuxiliaryWindows()
     if (auxiliaryBuilt_)
         return;
     auxiliaryBuilt_ = true;
-    if (!listWindows_)
-        buildListWindows();
+    if (!commonFutures_)
+        buildCommonFuturesWindows();
     // The list windows, the trend strip and the browser pop-ups are built by
     // their own modules as they arrive; the chain's order is fixed here.
     Q_EMIT auxiliaryWindowsBuilt();
 }
 
-void TFormMainAP::buildListWindows()
+void TFormMainAP::buildCommonFuturesWindows()
 {
-    listWindows_ = new ListWindows(*session_, *link_, prompter_, this);
+    commonFutures_ = new CommonFuturesWindows(*session_, *link_, prompter_, this);
     // A chosen common list fills the active workspace window's name list
     // and quote board.
-    connect(listWindows_, &ListWindows::commonListChosen, this,
+    connect(commonFutures_, &CommonFuturesWindows::commonListChosen, this,
             [this](const NameListChoice& choice, const QString& title) {
                 TFormClient* client = workspaceFor();
                 auto* names = client ? dynamic_cast<StockNameListPanel*>(client->page(PageComponent::StockNameList))
@@ -384,26 +384,26 @@ void TFormMainAP::buildListWindows()
                 if (names)
                     names->chooseList(choice, title);
             });
-    connect(listWindows_, &ListWindows::futuresAlert, this, [this](const QString& message) {
+    connect(commonFutures_, &CommonFuturesWindows::futuresAlert, this, [this](const QString& message) {
         popup_->raiseAlarm();
         popup_->addLine(message);
         popup_->showPopup();
     });
-    connect(listWindows_, &ListWindows::futuresClicked, popup_, &TOKBottomDlgShowMsg::lowerAlarm);
+    connect(commonFutures_, &CommonFuturesWindows::futuresClicked, popup_, &TOKBottomDlgShowMsg::lowerAlarm);
 }
 
 void TFormMainAP::showCommonStockLists()
 {
-    if (!listWindows_)
-        buildListWindows();
-    listWindows_->showCommonStockLists();
+    if (!commonFutures_)
+        buildCommonFuturesWindows();
+    commonFutures_->showCommonStockLists();
 }
 
 void TFormMainAP::showFuturesSynthesis(QByteArrayView code)
 {
-    if (!listWindows_)
-        buildListWindows();
-    listWindows_->showFuturesSynthesis(code);
+    if (!commonFutures_)
+        buildCommonFuturesWindows();
+    commonFutures_->showFuturesSynthesis(code);
 }
 
 void TFormMainAP::buildLoginFlow()

@@ -42,7 +42,7 @@ class TFormExternalApp;
 class TDlgUserSelectStock;
 class TUserStockManager;
 class ListTableWindow;
-class ListWindows;
+class CommonFuturesWindows;
 class ScrollingTextStrip;
 class TrendStrip;
 class Prompter;
@@ -96,7 +96,7 @@ public:
     ListTableWindow* listWindow() const { return listWindow_; }
     // The common stock list tree and the futures synthesis windows (made
     // with the auxiliary windows; null before).
-    ListWindows* listWindows() const { return listWindows_; }
+    CommonFuturesWindows* commonFuturesWindows() const { return commonFutures_; }
     // Shows the common stock list window (the workspace tool bar's button).
     void showCommonStockLists();
     // Asks for the futures tables and shows a contract's synthesis window;
@@ -182,7 +182,7 @@ private:
     void restoreWindowState();
     void saveWindowState();
     void buildAuxiliaryWindows();
-    void buildListWindows();
+    void buildCommonFuturesWindows();
     void applyWindowTitle();
     void onMenuAction(MenuAction action);
     void relayout();
@@ -236,7 +236,7 @@ private:
     int pickerCount_ = -1;
     TUserStockManager* watchListManager_ = nullptr;
     ListTableWindow* listWindow_ = nullptr;
-    ListWindows* listWindows_ = nullptr;
+    CommonFuturesWindows* commonFutures_ = nullptr;
     WebPaneFactory webPanes_;
     std::unique_ptr<WebPane> newsPane_;
     ServerList shownList_ = ServerList::EnergyDay;

@@ -18,10 +18,10 @@ class MarketSession;
 class Prompter;
 class TFormCommonStockList;
 
-class ListWindows final : public QObject {
+class CommonFuturesWindows final : public QObject {
     Q_OBJECT
 public:
-    ListWindows(MarketSession& session, DataLink& link, Prompter& prompter, QWidget* owner);
+    CommonFuturesWindows(MarketSession& session, DataLink& link, Prompter& prompter, QWidget* owner);
 
     TFormCommonStockList* commonStockLists() const { return commonLists_; }
     FuturesSynthesisWindows* futuresSynthesis() const { return futures_; }

@@ -1,4 +1,4 @@
-#include "gui/app/list_windows.h"
+#include "gui/app/common_futures_windows.h"
 
 #include "core/link/data_link.h"
 #include "core/link/request_builder.h"
@@ -10,21 +10,21 @@
 
 namespace qdx {
 
-ListWindows::ListWindows(MarketSession& session, DataLink& link, Prompter& prompter, QWidget* owner)
+CommonFuturesWindows::CommonFuturesWindows(MarketSession& session, DataLink& link, Prompter& prompter, QWidget* owner)
     : QObject(owner), session_(session), link_(link)
 {
     commonLists_ = new TFormCommonStockList(owner);
     futures_ = new FuturesSynthesisWindows(session, prompter, owner);
-    connect(&session, &MarketSession::commonListsChanged, this, &ListWindows::addCommonLists);
+    connect(&session, &MarketSession::commonListsChanged, this, &CommonFuturesWindows::addCommonLists);
     connect(commonLists_, &TFormCommonStockList::listChosen, this, [this](int index, const QString& title) {
         Q_EMIT commonListChosen(commonListChoice(index, title), title);
     });
-    connect(futures_, &FuturesSynthesisWindows::alertRaised, this, &ListWindows::futuresAlert);
-    connect(futures_, &FuturesSynthesisWindows::clicked, this, &ListWindows::futuresClicked);
+    connect(futures_, &FuturesSynthesisWindows::alertRaised, this, &CommonFuturesWindows::futuresAlert);
+    connect(futures_, &FuturesSynthesisWindows::clicked, this, &CommonFuturesWindows::futuresClicked);
     addCommonLists();
 }
 
-void ListWindows::addCommonLists()
+void CommonFuturesWindows::addCommonLists()
 {
     // The tree keeps every node it had: a list sent again finds its own.
     const CommonStockLists& lists = session_.commonLists();
@@ -33,20 +33,20 @@ void ListWindows::addCommonLists()
         commonLists_->addList(lists.at(i).displayKey(region), lists.at(i).displayTitle(region), i);
 }
 
-void ListWindows::showCommonStockLists()
+void CommonFuturesWindows::showCommonStockLists()
 {
     commonLists_->show();
     commonLists_->raise();
     commonLists_->activateWindow();
 }
 
-void ListWindows::showFuturesSynthesis(QByteArrayView code)
+void CommonFuturesWindows::showFuturesSynthesis(QByteArrayView code)
 {
     link_.sendFrame(futuresIndexRequest());
     futures_->show(code);
 }
 
-NameListChoice ListWindows::commonListChoice(int index, const QString& title) const
+NameListChoice CommonFuturesWindows::commonListChoice(int index, const QString& title) const
 {
     const CommonStockLists& lists = session_.commonLists();
     const Region region = session_.region();
