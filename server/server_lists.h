@@ -39,7 +39,7 @@ public:
     QByteArray futuresSynthesis() const;                   // 23
     QByteArray futuresContract(int slot) const;            // 24, slots 1-4
     QByteArray futuresHistory(int slot) const;             // 25, slots 1-4
-    QByteArray userPickList(int number) const;             // 26, numbers 0 and 1
+    QByteArray userPickList(int number) const;             // 26, numbers 0-19
     QByteArray conditionSearchResults() const;             // 27
     QByteArray rollingMessage(int slot) const;             // 104, slots 0 and 1
     QByteArray classLists() const;                         // 30
@@ -48,7 +48,7 @@ public:
     QByteArray exchanges() const;                          // 200 sub-type 6
 
     static constexpr int kCommonStockLists = 3;
-    static constexpr int kUserPickLists = 2;
+    static constexpr int kUserPickLists = 20;
 
     // The replies pushed once per session after its first stock table and
     // states: recent-day energy, user pick lists, condition search results,
