@@ -326,7 +326,8 @@ InstrumentUniverse::InstrumentUniverse(bool taiwan, quint32 seed, int size, bool
         }
         return a.code < b.code;
     });
-    placeShowcaseClass();
+    if (showcase)
+        placeShowcaseClass();
     index_.reserve(static_cast<qsizetype>(instruments_.size()));
     for (size_t i = 0; i < instruments_.size(); ++i)
         index_.insert(instruments_[i].code, static_cast<qsizetype>(i));

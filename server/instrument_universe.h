@@ -57,8 +57,9 @@ struct IndustryClass {
 std::span<const IndustryClass> industryGroups();
 // An instrument's classNo is 1-based into this list.
 std::span<const IndustryClass> industryClasses();
-// The class that holds exactly kShowcaseClassSize shares in either region, so
-// the class ranking has a case to show whatever the seed.
+// The class that holds exactly kShowcaseClassSize shares of the server's
+// universe (the one built with its showcase) in either region, so the class
+// ranking has a case to show whatever the seed.
 int showcaseClassNo();
 inline constexpr int kShowcaseClassSize = 10;
 

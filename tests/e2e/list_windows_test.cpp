@@ -82,6 +82,8 @@ private Q_SLOTS:
         config.workDir = chooseWorkDir(std::nullopt, config.variant, config.region, dir_.filePath("data-" + region));
         QDir().mkpath(config.workDir);
         config.fixedServer = parseFixedServer(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        // The user agreement was accepted before.
+        C_REGISTER::writeOneText(config.appKey(), "Contract", "1");
         StartOptions options;
         options.account = QStringLiteral("demo");
         options.password = QStringLiteral("demo");
@@ -141,6 +143,9 @@ private Q_SLOTS:
             dialog.accept();
             return dialog.result();
         };
+        // The stock may already be in a default group (the China B shares
+        // are): then the user is asked first, and says yes.
+        prompter.answers = {Answer::Yes};
         buy->grid()->activateRow(0);
         QTRY_VERIFY_WITH_TIMEOUT(server.output().contains("WATCHGROUP"), kTimeoutMs);
         QVERIFY(QString::fromUtf8(server.output()).contains(QRegularExpression("WATCHGROUP \\d+ 5 1")));
