@@ -967,7 +967,6 @@ void TFormMainAP::showRankingLists()
     }
     // Docked at the bottom-right corner of the work area.
     const QRect area(workspace_->mapToGlobal(QPoint(0, 0)), workspace_->size());
-    rankingLists_->adjustSize();
     rankingLists_->move(area.right() - rankingLists_->frameGeometry().width(),
                         area.bottom() - rankingLists_->frameGeometry().height());
     rankingLists_->show();

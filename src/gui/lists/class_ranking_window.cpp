@@ -161,7 +161,7 @@ TDlgListStock::TDlgListStock(Region region, std::function<ClassRankingInputs()> 
     layout->addLayout(buttons);
     layout->addWidget(colourBar_);
     layout->addLayout(gridsColumn, 1);
-    resize(560, 520);
+    resize(760, 560);
 }
 
 QColor TDlgListStock::slotColour(int slot)

@@ -3,6 +3,7 @@
 #include "core/lists/list_window_kind.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QKeyEvent>
 
 namespace qdx {
@@ -66,7 +67,9 @@ int ListGridView::fitColumns()
     const QFontMetrics metrics = horizontalHeader()->fontMetrics();
     for (int c = 0; c < columnCount(); ++c) {
         const QString title = c < grid_.titles.size() ? grid_.titles[c] : QString();
-        const int width = std::max(metrics.horizontalAdvance(title) + 5, 24);
+        // At least the title's width + 5, wider where the rows need it.
+        resizeColumnToContents(c);
+        const int width = std::max({metrics.horizontalAdvance(title) + 5, columnWidth(c), 24});
         setColumnWidth(c, width);
         sum += width;
     }

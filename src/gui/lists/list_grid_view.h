@@ -21,7 +21,8 @@ public:
     // The data row of the current table row, -1 for none or a heading row.
     int currentDataRow() const;
 
-    // Each column as wide as its title's text + 5 pixels; the sum.
+    // Each column as wide as its title's text + 5 pixels, or its widest
+    // cell; the sum.
     int fitColumns();
     // Offers the stock of a table row (what a double click does).
     void activateRow(int tableRow);

@@ -115,10 +115,7 @@ void ListWindows::showTwoGrid(TwoGridList list)
     if (const QByteArray request = twoGridRequest(list, config_.region); !request.isEmpty())
         Q_EMIT requestReady(request);
     TOKBottomDlgEnergy* window = twoGrid(list);
-    // The energy windows keep the width they were built with; the others
-    // fit their columns to the titles each time.
-    if (list != TwoGridList::EnergyDay && list != TwoGridList::EnergyReal)
-        window->fitColumns();
+    window->fitColumns();
     window->show();
     window->raise();
 }

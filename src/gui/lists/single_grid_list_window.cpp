@@ -2,6 +2,8 @@
 
 #include "gui/lists/list_grid_view.h"
 
+#include <QScrollBar>
+
 namespace qdx {
 
 TOKBottomDlgBSInfo::TOKBottomDlgBSInfo(SingleGridList list, Region region, QWidget* parent)
@@ -31,6 +33,9 @@ void TOKBottomDlgBSInfo::showContent(const SingleGridContent& content)
     setWindowTitle(content_.caption());
 }
 
-void TOKBottomDlgBSInfo::fitColumns() { fitWidthTo(grid_->fitColumns()); }
+void TOKBottomDlgBSInfo::fitColumns()
+{
+    fitWidthTo(grid_->fitColumns() + grid_->verticalScrollBar()->sizeHint().width());
+}
 
 } // namespace qdx

@@ -2,6 +2,9 @@
 
 #include "gui/lists/list_grid_view.h"
 
+#include <QScrollBar>
+#include <algorithm>
+
 namespace qdx {
 
 namespace {
@@ -46,9 +49,17 @@ void TOKBottomDlgEnergy::showContent(const TwoGridContent& content)
 
 void TOKBottomDlgEnergy::fitColumns()
 {
-    const int width = upper_->fitColumns();
+    upper_->fitColumns();
     lower_->fitColumns();
-    fitWidthTo(width);
+    // Both grids share their column widths, so the columns line up.
+    int width = 0;
+    for (int c = 0; c < upper_->columnCount(); ++c) {
+        const int column = std::max(upper_->columnWidth(c), lower_->columnWidth(c));
+        upper_->setColumnWidth(c, column);
+        lower_->setColumnWidth(c, column);
+        width += column;
+    }
+    fitWidthTo(width + upper_->verticalScrollBar()->sizeHint().width());
 }
 
 } // namespace qdx
