@@ -336,8 +336,14 @@ private Q_SLOTS:
         QCOMPARE(kinds, taiwan ? (QSet<int>{96, 128, 160, 168, 176}) : (QSet<int>{1, 2, 3, 4, 5, 176}));
         QVERIFY(std::any_of(table.records.begin(), table.records.end(),
                             [](const TableRecord& r) { return r.name.size() < 8; }));   // padded by the terminal
-        QVERIFY(std::any_of(table.records.begin(), table.records.end(),
-                            [](const TableRecord& r) { return r.classNo > 0; }) != taiwan);
+        // China shares carry industry classes; in Taiwan only the ten shares
+        // of the showcase class do.
+        const auto classed = std::count_if(table.records.begin(), table.records.end(),
+                                           [](const TableRecord& r) { return r.classNo > 0; });
+        if (taiwan)
+            QCOMPARE(classed, 10);
+        else
+            QVERIFY(classed > 10);
 
         // The configuration's class list has a line for every class number.
         QByteArray classes;

@@ -82,7 +82,7 @@ QTableWidget* makeGrid(const QString& name, QWidget* parent)
     grid->verticalHeader()->setDefaultSectionSize(rowHeight);
     // Nine rows show at a time.
     grid->setMinimumHeight(9 * rowHeight + 2 * grid->frameWidth());
-    for (const auto& [column, width] : {std::pair{0, 30}, {3, 30}, {4, 40}, {5, 40}, {6, 40}})
+    for (const auto& [column, width] : {std::pair{0, 30}, {3, 44}, {4, 40}, {5, 40}, {6, 40}})
         grid->setColumnWidth(column, width);
     grid->horizontalHeader()->setSectionResizeMode(kBarColumn, QHeaderView::Stretch);
     return grid;
