@@ -197,9 +197,11 @@ void ListWindows::askAboutSearchResults()
                          PromptIcon::Information);
         return;
     }
+    // No by default: the workspace windows' lists change only when the user
+    // says so.
     const Question question{caption,
                             textFor("已接收到智能選股，是否要立即查看？", "已接收到智能选股，是否要立即查看？"),
-                            Answer::Yes};
+                            Answer::No};
     if (prompter_.ask(parent_, question) == Answer::Yes)
         Q_EMIT searchResultsWanted();
 }
