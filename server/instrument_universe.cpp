@@ -24,8 +24,11 @@ constexpr IndustryClass kClasses[] = {
     {"0503", "醫療器材", "医疗器械"}, {"0601", "煤炭", "煤炭"},         {"0602", "石油", "石油"},
     {"0603", "電力", "电力"},         {"0701", "房地產", "房地产"},     {"0702", "物業管理", "物业管理"},
     {"0801", "食品飲料", "食品饮料"}, {"0802", "家電", "家电"},         {"0803", "零售", "零售"},
+    {"0804", "示範類股", "示范类股"},
 };
-constexpr int kClassCount = static_cast<int>(std::size(kClasses));
+// Names draw their class from all but the last, the showcase class, which is
+// given to its shares after the universe is built.
+constexpr int kClassCount = static_cast<int>(std::size(kClasses)) - 1;
 
 // Name syllables. Every character is in GB2312 (China) or Big5 (Taiwan).
 constexpr char16_t kChinaFirst[] = u"华中东海金兴长新天大国宏恒泰信通远安龙鑫南江山明光正阳嘉瑞丰盛康德永隆";
@@ -282,6 +285,7 @@ private:
 
 std::span<const IndustryClass> industryGroups() { return kGroups; }
 std::span<const IndustryClass> industryClasses() { return kClasses; }
+int showcaseClassNo() { return static_cast<int>(std::size(kClasses)); }
 
 uint8_t prefixByteFor(uint16_t kind, uint8_t market)
 {
@@ -322,9 +326,30 @@ InstrumentUniverse::InstrumentUniverse(bool taiwan, quint32 seed, int size, bool
         }
         return a.code < b.code;
     });
+    if (showcase)
+        placeShowcaseClass();
     index_.reserve(static_cast<qsizetype>(instruments_.size()));
     for (size_t i = 0; i < instruments_.size(); ++i)
         index_.insert(instruments_[i].code, static_cast<qsizetype>(i));
+}
+
+void InstrumentUniverse::placeShowcaseClass()
+{
+    // Spread over the Shanghai A shares (China) or the listed companies
+    // (Taiwan), in table order, so the choice does not depend on the seed's
+    // random stream.
+    std::vector<Instrument*> shares;
+    for (Instrument& instrument : instruments_) {
+        const bool share = taiwan_ ? instrument.kind == kKindListed
+                                   : instrument.kind == kKindShanghai && instrument.market == kBoardA;
+        if (share)
+            shares.push_back(&instrument);
+    }
+    if (shares.size() < static_cast<size_t>(kShowcaseClassSize))
+        return;
+    const size_t step = shares.size() / kShowcaseClassSize;
+    for (int i = 0; i < kShowcaseClassSize; ++i)
+        shares[static_cast<size_t>(i) * step + step / 2]->classNo = static_cast<uint8_t>(showcaseClassNo());
 }
 
 QByteArray InstrumentUniverse::text(const char* traditional, const char* simplified) const

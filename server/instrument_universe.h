@@ -57,6 +57,11 @@ struct IndustryClass {
 std::span<const IndustryClass> industryGroups();
 // An instrument's classNo is 1-based into this list.
 std::span<const IndustryClass> industryClasses();
+// The class that holds exactly kShowcaseClassSize shares of the server's
+// universe (the one built with its showcase) in either region, so the class
+// ranking has a case to show whatever the seed.
+int showcaseClassNo();
+inline constexpr int kShowcaseClassSize = 10;
 
 struct Instrument {
     uint16_t kind = 0;
@@ -116,6 +121,7 @@ private:
     void addTaiwanShowcase();
     void addExtras(size_t count);
     void dropShares(size_t count);
+    void placeShowcaseClass();
     void add(Instrument instrument);
 
     bool taiwan_;

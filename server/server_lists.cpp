@@ -111,6 +111,12 @@ ServerLists::ServerLists(const InstrumentUniverse& universe, bool empty, QByteAr
             states_.emplace_back(shanghaiB[1], 2);
         }
     }
+    // The showcase class: 3 of its 10 shares in the reference buy list.
+    int showcase = 0;
+    for (const Instrument& instrument : universe_.instruments()) {
+        if (instrument.classNo == showcaseClassNo())
+            states_.emplace_back(&instrument, showcase++ < 3 ? 1 : 3);
+    }
     for (const Instrument* stock : drawStocks(kStatesStream, kStateCount)) {
         const bool taken = std::any_of(states_.begin(), states_.end(),
                                        [stock](const auto& entry) { return entry.first == stock; });
@@ -500,9 +506,15 @@ QByteArray ServerLists::userPickList(int number) const
     if (number == 0) {
         header += text("近日主力量能比排名,主力量能比,成交量(張)", "近日主力量能比排名,主力量能比,成交量(手)");
         columns = 2;
-    } else {
+    } else if (number == 1) {
         header += text("大戶持股變化,大戶持股%,週變化,收盤價", "大户持股变化,大户持股%,周变化,收盘价");
         columns = 3;
+    } else {
+        // Further lists differ in their title and number of columns (1 to 4).
+        columns = 1 + number % 4;
+        header += text("自訂排行", "自订排行") + QByteArray::number(number);
+        for (int column = 0; column < columns; ++column)
+            header += ',' + text("指標", "指标") + QByteArray::number(column + 1);
     }
     QList<QByteArray> records{header};
     if (!empty_) {
@@ -510,6 +522,12 @@ QByteArray ServerLists::userPickList(int number) const
         SeededRandom random(universe_.seed(), stream);
         for (const Instrument* stock : drawStocks(stream, number == 0 ? 20 : 15)) {
             QByteArray record = stock->code + ',' + decimal(uniform(random, -20.0, 40.0));
+            if (number >= 2) {
+                for (int column = 1; column < columns; ++column)
+                    record += ',' + decimal(uniform(random, -10.0, 10.0));
+                records << record;
+                continue;
+            }
             record += ',' + (columns == 2 ? QByteArray::number(random.between(100, 90000))
                                           : decimal(uniform(random, -5.0, 5.0)));
             if (columns == 3)
@@ -633,7 +651,9 @@ QByteArray ServerLists::exchanges() const
 std::vector<ListReply> ServerLists::afterStockTable() const
 {
     std::vector<ListReply> replies{{toByte(ReplyType::EnergyDay), energyRanking(true)}};
-    for (int number = 0; number < kUserPickLists; ++number)
+    // The terminal's user pick list window shows the list that came last:
+    // list 0, whose title the menu item carries.
+    for (int number = kUserPickLists - 1; number >= 0; --number)
         replies.push_back({toByte(ReplyType::UserPickList), userPickList(number)});
     replies.push_back({toByte(ReplyType::ConditionSearchResults), conditionSearchResults()});
     replies.push_back({toByte(ReplyType::RollingMessage), rollingMessage(0)});

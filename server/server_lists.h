@@ -42,7 +42,7 @@ public:
     // request on, the first contract's newest row holds a new position, so
     // the terminal raises its short-term alert.
     QByteArray futuresHistory(int slot, int round = 0) const;   // 25, slots 1-4
-    QByteArray userPickList(int number) const;             // 26, numbers 0 and 1
+    QByteArray userPickList(int number) const;             // 26, numbers 0-19
     QByteArray conditionSearchResults() const;             // 27
     QByteArray rollingMessage(int slot) const;             // 104, slots 0 and 1
     QByteArray classLists() const;                         // 30
@@ -51,7 +51,7 @@ public:
     QByteArray exchanges() const;                          // 200 sub-type 6
 
     static constexpr int kCommonStockLists = 4;
-    static constexpr int kUserPickLists = 2;
+    static constexpr int kUserPickLists = 20;
 
     // The replies pushed once per session after its first stock table and
     // states: recent-day energy, user pick lists, condition search results,

@@ -336,8 +336,14 @@ private Q_SLOTS:
         QCOMPARE(kinds, taiwan ? (QSet<int>{96, 128, 160, 168, 176}) : (QSet<int>{1, 2, 3, 4, 5, 176}));
         QVERIFY(std::any_of(table.records.begin(), table.records.end(),
                             [](const TableRecord& r) { return r.name.size() < 8; }));   // padded by the terminal
-        QVERIFY(std::any_of(table.records.begin(), table.records.end(),
-                            [](const TableRecord& r) { return r.classNo > 0; }) != taiwan);
+        // China shares carry industry classes; in Taiwan only the ten shares
+        // of the showcase class do.
+        const auto classed = std::count_if(table.records.begin(), table.records.end(),
+                                           [](const TableRecord& r) { return r.classNo > 0; });
+        if (taiwan)
+            QCOMPARE(classed, 10);
+        else
+            QVERIFY(classed > 10);
 
         // The configuration's class list has a line for every class number.
         QByteArray classes;
@@ -448,12 +454,12 @@ private Q_SLOTS:
         }
         QCOMPARE(unknownCodes(table, pickCodes), 2);
 
-        // User pick lists 0 and 1: a header with its column titles, then one
-        // value per title.
+        // User pick lists 19 down to 0 (the terminal shows the last): a
+        // header with its column titles, then one value per title.
         const QList<QByteArray> userLists = payloadsOf(client, 26);
-        QCOMPARE(userLists.size(), 2);
-        for (int number = 0; number < 2; ++number) {
-            const auto list = records(userLists[number]);
+        QCOMPARE(userLists.size(), 20);
+        for (int number = 0; number < 20; ++number) {
+            const auto list = records(userLists[19 - number]);
             QVERIFY(list && list->size() >= 2);
             const QList<QByteArray> header = list->front().split(',');
             QCOMPARE(header[0].toInt(), number);
@@ -653,7 +659,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(client.count(5), 2, kTimeoutMs);
         QCOMPARE(client.count(254), 2);
         QCOMPARE(client.count(4), 1);
-        QCOMPARE(client.count(26), 2);
+        QCOMPARE(client.count(26), 20);
         QCOMPARE(client.count(238) % 2, 0);
         QVERIFY(client.count(238) >= 4);
     }

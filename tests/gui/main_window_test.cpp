@@ -6,7 +6,9 @@
 #include "gui/app/url_opener.h"
 #include "gui/dialogs/password_dialog.h"
 #include "core/link/data_link.h"
-#include "gui/lists/list_table_window.h"
+#include "gui/lists/list_grid_view.h"
+#include "gui/lists/list_windows.h"
+#include "gui/lists/single_grid_list_window.h"
 #include "gui/app/message_popup.h"
 #include "gui/app/scrolling_text_strip.h"
 #include "gui/workspace/client_window.h"
@@ -224,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(prompter.messages.size(), 1);
     }
 
-    void listMenusShowTheLastListAsATable()
+    void listMenusShowTheLastListInItsWindow()
     {
         config_ = makeConfig(Region::Taiwan, VariantRow::RB, TextMode::Gb);
         RecordingPrompter prompter;
@@ -234,18 +236,21 @@ private Q_SLOTS:
         // A two-stock table in the long form: kind,market,class,decimals,code,name.
         windowParts.session.applyReply(ReplyType::StockTableLong, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
         QCOMPARE(windowParts.session.stockTable().count(), 2);
-        // Only buy records (sign > 0) of known stocks are listed.
+        // Only buy records (sign > 0) are listed, each as the list names it.
         windowParts.session.applyReply(
             ReplyType::BuySellStates, "1,2330,N,10050,10100,9900,10000;0,2317,M,1,2,3,4;1,9999,X,1,2,3,4;");
         window.action(MenuAction::BuyList)->trigger();
-        QVERIFY(window.listWindow() && window.listWindow()->isVisible());
-        QCOMPARE(window.listWindow()->rowCount(), 1);
-        auto* grid = window.listWindow()->findChild<QTableWidget*>("StringGridList");
-        QCOMPARE(grid->item(0, 1)->text(), QString("TSMC"));
+        TOKBottomDlgBSInfo* buy = window.listWindows()->singleGrid(SingleGridList::BuyList);
+        QVERIFY(buy->isVisible());
+        auto* grid = buy->findChild<QTableWidget*>("StringGridBSInfo");
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, 1)->text(), QString("N"));
         QCOMPARE(grid->item(0, 2)->text(), QString("100.50"));
+        QCOMPARE(buy->windowTitle(), QString("参考买进各股 [共有 2 ]"));
         // A newer list replaces the one on show.
         windowParts.session.applyReply(ReplyType::BuySellStates, "1,2330,N,10050,10100,9900,10000;1,2317,M,1,2,3,4;");
-        QCOMPARE(window.listWindow()->rowCount(), 2);
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(1, 1)->text(), QString("M"));
     }
 
     void browserPopupComesOnceADay()
@@ -480,7 +485,7 @@ private Q_SLOTS:
         QTRY_COMPARE(window.workspaceWindows().size(), 1);
         window.openWorkspaceWindow();
         window.action(MenuAction::BuyList)->trigger();
-        QWidget* list = window.listWindow();
+        QWidget* list = window.listWindows()->singleGrid(SingleGridList::BuyList);
         QVERIFY(list && list->isVisible());
 
         window.move(3000, 2000);
@@ -552,8 +557,9 @@ private Q_SLOTS:
         session.applyReply(ReplyType::StockTableLong, "2,1,0,96,0,0,2,2330,TSMC.96,0,0,2,2317,HonHai");
         session.applyReply(ReplyType::ConditionSearchResults, "2330;");
         window.action(MenuAction::UserDefinePick)->trigger();
-        QVERIFY(window.listWindow() && window.listWindow()->isVisible());
-        auto* grid = window.listWindow()->findChild<QTableWidget*>("StringGridList");
+        QWidget* search = window.listWindows()->singleGrid(SingleGridList::ConditionSearch);
+        QVERIFY(search->isVisible());
+        auto* grid = search->findChild<QTableWidget*>("StringGridBSInfo");
         QCOMPARE(grid->item(0, 2)->text(), QString());
         session.applyReply(ReplyType::StockStates, "12330;");
         QCOMPARE(grid->item(0, 2)->text(), QString("参考买进"));

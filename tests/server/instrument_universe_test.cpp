@@ -61,8 +61,38 @@ TEST(InstrumentUniverseTest, TheServersTaiwanUniverseAddsWarrantsAndBondFuturesT
     }
     expectWellFormed(server);
     EXPECT_EQ(InstrumentUniverse(true, 1, 500, true).instruments().size(), 500u);
-    // China has no such instruments to add.
-    EXPECT_EQ(tableDigest(InstrumentUniverse(false, 1, 0, true)), tableDigest(InstrumentUniverse(false, 1)));
+    // China has no such instruments to add: its server universe differs from
+    // the seeds only in the showcase class given to ten of its shares.
+    const InstrumentUniverse chinaSeeds(false, 1);
+    const InstrumentUniverse chinaServer(false, 1, 0, true);
+    ASSERT_EQ(chinaServer.instruments().size(), chinaSeeds.instruments().size());
+    int reclassed = 0;
+    for (size_t i = 0; i < chinaSeeds.instruments().size(); ++i) {
+        const Instrument& seed = chinaSeeds.instruments()[i];
+        const Instrument& served = chinaServer.instruments()[i];
+        EXPECT_EQ(served.code, seed.code);
+        EXPECT_EQ(served.name, seed.name);
+        if (served.classNo != seed.classNo) {
+            EXPECT_EQ(served.classNo, showcaseClassNo());
+            ++reclassed;
+        }
+    }
+    EXPECT_EQ(reclassed, kShowcaseClassSize);
+}
+
+TEST(InstrumentUniverseTest, TheShowcaseClassHoldsExactlyTenShares)
+{
+    for (const bool taiwan : {false, true}) {
+        SCOPED_TRACE(taiwan);
+        const InstrumentUniverse server(taiwan, 1, 0, true);
+        const auto members = std::count_if(server.instruments().begin(), server.instruments().end(),
+                                           [](const Instrument& i) { return i.classNo == showcaseClassNo(); });
+        EXPECT_EQ(members, kShowcaseClassSize);
+        // The seed's universe has no share in it.
+        const InstrumentUniverse seeds(taiwan, 1);
+        EXPECT_TRUE(std::none_of(seeds.instruments().begin(), seeds.instruments().end(),
+                                 [](const Instrument& i) { return i.classNo == showcaseClassNo(); }));
+    }
 }
 
 TEST(InstrumentUniverseTest, ScalesUpWithUnusedCodesAndKeepsEveryInstrument)

@@ -7,6 +7,7 @@
 #include "core/files/list_texts.h"
 #include "core/files/pick_lists_from_bs.h"
 #include "core/files/selected_stocks.h"
+#include "core/lists/list_rows.h"
 #include "core/market/stock_kind.h"
 #include "core/market/stock_table.h"
 #include "core/text/code_page.h"
@@ -28,17 +29,7 @@ public:
         return stock ? std::optional(cells(*stock)) : std::nullopt;
     }
 
-    QStringList cells(const STOCK_NAME& stock) const
-    {
-        const QByteArrayView shown = stock.codeBytes();
-        QString codeText;
-        if (region_ == Region::China && !shown.isEmpty() && kindHasPrefix(stock.kind))
-            codeText = MarketLabel(static_cast<uint8_t>(shown[0]), false) + QString::fromLatin1(shown.sliced(1));
-        else
-            codeText = QString::fromLatin1(shown);
-        // Short names are padded with blanks in the table; a cell shows the name.
-        return QStringList{codeText, stock.displayName(region_).trimmed()};
-    }
+    QStringList cells(const STOCK_NAME& stock) const { return stockCodeAndName(stock, region_); }
 
     QString text(QByteArrayView bytes) const
     {

@@ -305,6 +305,15 @@ NameListChoice stocksOfGroup(const StockTable& table, int kind, int classGroupNo
     });
 }
 
+NameListChoice stocksOfIndustryClass(const StockTable& table, int classGroupNo, int classNo, Region region)
+{
+    if (classGroupNo <= 0 && classNo <= 0)
+        return filtered(table, region, [](const STOCK_NAME&) { return false; });
+    return filtered(table, region, [=](const STOCK_NAME& stock) {
+        return (classGroupNo <= 0 || stock.classGroupNo == classGroupNo) && (classNo <= 0 || stock.classNo == classNo);
+    });
+}
+
 std::optional<DisplayBoardList> nextDisplayBoardList(const StockTable& table, Region region, int index)
 {
     if (region == Region::Taiwan) {

@@ -79,6 +79,9 @@ NameListChoice stocksOfBoardTag(const StockTable& table, int tag, Region region)
 NameListChoice stocksOfKindClass(const StockTable& table, int kind, int classNo, Region region);
 // All records of a kind and class group, and of a class unless it is 0.
 NameListChoice stocksOfGroup(const StockTable& table, int kind, int classGroupNo, int classNo, Region region);
+// Records of every kind in an industry class: a general class (classGroupNo,
+// 1-based) and/or a detailed class (classNo, 1-based); 0 leaves that part open.
+NameListChoice stocksOfIndustryClass(const StockTable& table, int classGroupNo, int classNo, Region region);
 
 // What a two-digit shortcut code names.
 struct ShortcutList {

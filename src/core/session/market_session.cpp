@@ -201,6 +201,7 @@ void MarketSession::applyList(ReplyType type, const QByteArray& payload, bool fr
         if (!list)
             return;
         userPickLists_.insert(list->number, payload);
+        lastUserPickList_ = list->number;
     } else {
         lists_.insert(toByte(type), payload);
     }

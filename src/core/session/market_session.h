@@ -78,6 +78,8 @@ public:
     // The user pick lists (reply 26) are kept by their list number, as they are cached.
     QByteArray userPickListPayload(int number) const { return userPickLists_.value(number); }
     QList<int> userPickListNumbers() const { return userPickLists_.keys(); }
+    // The number of the user pick list that arrived last, -1 before any.
+    int lastUserPickList() const { return lastUserPickList_; }
     // The last rolling message (reply 104) of each panel.
     QByteArray rollingPayload(RollingSlot slot) const { return rollingPayloads_.value(int(slot)); }
     // Both selected-stock lists arrive as reply 15; the header tells them apart.
@@ -162,6 +164,7 @@ private:
     QHash<int, QByteArray> lists_;
     QByteArray selectedRealTime_;
     QMap<int, QByteArray> userPickLists_;     // list number -> payload
+    int lastUserPickList_ = -1;
     QMap<int, QByteArray> rollingPayloads_;   // RollingSlot -> payload
     QHash<int, QMap<QByteArray, QByteArray>> futures_;   // reply type -> contract -> payload
     FuturesCacheQuota futuresQuota_;

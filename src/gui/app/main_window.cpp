@@ -11,7 +11,9 @@
 #include "core/files/list_texts.h"
 #include "core/files/rolling_messages.h"
 #include "gui/app/common_futures_windows.h"
-#include "gui/lists/list_table_window.h"
+#include "gui/lists/class_ranking_window.h"
+#include "gui/lists/list_windows.h"
+#include "core/namelist/list_sources.h"
 #include "core/link/data_link.h"
 #include "core/session/market_session.h"
 #include "core/session/server_config_owner.h"
@@ -76,19 +78,6 @@ QString startupPanelText() { return textFor("初始信息載入中,請稍後..."
 
 } // namespace
 
-namespace {
-ServerList pickListFor(MenuAction id)
-{
-    switch (id) {
-    case MenuAction::HeadFundusList: return ServerList::PickTopBottom;
-    case MenuAction::OverUpDownList: return ServerList::PickOverBoughtSold;
-    case MenuAction::LastedBuySellList: return ServerList::PickContinued;
-    case MenuAction::EnergyRatio3Days: return ServerList::PickEnergy3Days;
-    case MenuAction::EnergyRatio6Days: return ServerList::PickEnergy6Days;
-    default: return ServerList::PickDecision;
-    }
-}
-} // namespace
 
 TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompter& prompter,
                          UrlOpener& urlOpener, DataLink& link, MarketSession& session,
@@ -136,7 +125,6 @@ TFormMainAP::TFormMainAP(AppConfig& config, const StartOptions& options, Prompte
     connect(&serverConfig, &ServerConfigOwner::helpMenuChanged, this,
             [this](const HelpMenu& menu) { applyHelpMenu(menu.items); });
     connect(&serverConfig, &ServerConfigOwner::keyTableChanged, this, &TFormMainAP::applyKeyTable);
-    connect(session_, &MarketSession::stockStatesChanged, this, &TFormMainAP::applyStockStates);
     // Workspace windows show their common-list button by the lists there are
     // (message 1059), both when a list arrives and when the connection ends.
     connect(session_, &MarketSession::commonListsChanged, this,
@@ -366,6 +354,7 @@ void TFormMainAP::buildAuxiliaryWindows()
     auxiliaryBuilt_ = true;
     if (!commonFutures_)
         buildCommonFuturesWindows();
+    listWindows();
     // The list windows, the trend strip and the browser pop-ups are built by
     // their own modules as they arrive; the chain's order is fixed here.
     Q_EMIT auxiliaryWindowsBuilt();
@@ -550,13 +539,6 @@ void TFormMainAP::applyLoginNotice()
     applyWindowTitle();
 }
 
-void TFormMainAP::applyStockStates()
-{
-    // The condition search list shows each stock's state.
-    if (listWindow_ && listWindow_->isVisible() && shownList_ == ServerList::ConditionSearch)
-        listWindow_->showList(listWindow_->windowTitle(), serverListTable(shownList_));
-}
-
 void TFormMainAP::tellWorkspaces(WindowMessage message)
 {
     for (TFormClient* client : workspaceWindows())
@@ -690,43 +672,31 @@ void TFormMainAP::buildMenuHandlers()
     };
     on[MenuAction::New] = [this] { openWorkspaceWindow(); };
     on[MenuAction::UserStock] = [this] { openWatchListManager(); };
-    on[MenuAction::DayEnergy] = [this] {
-        showServerList(ServerList::EnergyDay, energyRankingTitle(false), {});
+    // Each list menu item shows its own list window.
+    const std::pair<MenuAction, TwoGridList> twoGridItems[] = {
+        {MenuAction::DayEnergy, TwoGridList::EnergyDay},
+        {MenuAction::RealEnergy, TwoGridList::EnergyReal},
+        {MenuAction::EndPickStock, TwoGridList::SelectEnd},
+        {MenuAction::RealPickStock, TwoGridList::SelectReal},
+        {MenuAction::BsPickStock, TwoGridList::PickDecision},
+        {MenuAction::HeadFundusList, TwoGridList::PickTopBottom},
+        {MenuAction::OverUpDownList, TwoGridList::PickOverBoughtSold},
+        {MenuAction::EnergyRatio3Days, TwoGridList::PickEnergy3Days},
+        {MenuAction::EnergyRatio6Days, TwoGridList::PickEnergy6Days},
+        {MenuAction::LastedBuySellList, TwoGridList::PickContinued},
+        {MenuAction::MainEnergySort, TwoGridList::UserPick},
     };
-    on[MenuAction::RealEnergy] = [this] {
-        showServerList(ServerList::EnergyReal, energyRankingTitle(true), realtimeEnergyRequest());
+    for (const auto& [id, list] : twoGridItems)
+        on[id] = [this, list] { listWindows()->showTwoGrid(list); };
+    const std::pair<MenuAction, SingleGridList> singleGridItems[] = {
+        {MenuAction::BuyList, SingleGridList::BuyList},
+        {MenuAction::SellList, SingleGridList::SellList},
+        {MenuAction::GainMoney, SingleGridList::GainMoney},
+        {MenuAction::GainPercent, SingleGridList::GainPercent},
+        {MenuAction::UserDefinePick, SingleGridList::ConditionSearch},
     };
-    on[MenuAction::BuyList] = [this] {
-        showServerList(ServerList::BuyList, buyListTitle(), buySellListRequest());
-    };
-    on[MenuAction::SellList] = [this] {
-        showServerList(ServerList::SellList, sellListTitle(), buySellListRequest());
-    };
-    on[MenuAction::GainMoney] = [this] {
-        showServerList(ServerList::GainMoney, gainRankingTitle(false), gainMoneyListRequest());
-    };
-    on[MenuAction::GainPercent] = [this] {
-        showServerList(ServerList::GainPercent, gainRankingTitle(true), gainPercentListRequest());
-    };
-    for (const MenuAction id : {MenuAction::EndPickStock, MenuAction::RealPickStock}) {
-        on[id] = [this, id] {
-            shownSelectionRealTime_ = id == MenuAction::RealPickStock;
-            showServerList(ServerList::SelectedStocks, menuItemCaption(id).remove(QLatin1Char('&')),
-                           selectStockRequest(id == MenuAction::EndPickStock ? SelectStockKind::AfterHours
-                                                                             : SelectStockKind::Realtime,
-                                              config_.region));
-        };
-    }
-    for (const MenuAction id : {MenuAction::BsPickStock, MenuAction::HeadFundusList,
-                                MenuAction::OverUpDownList, MenuAction::LastedBuySellList,
-                                MenuAction::EnergyRatio3Days, MenuAction::EnergyRatio6Days}) {
-        on[id] = [this, id] {
-            showServerList(pickListFor(id), menuItemCaption(id).remove(QLatin1Char('&')), {});
-        };
-    }
-    on[MenuAction::UserDefinePick] = [this] {
-        showServerList(ServerList::ConditionSearch, conditionSearchTitle(), {});
-    };
+    for (const auto& [id, list] : singleGridItems)
+        on[id] = [this, list] { listWindows()->showSingleGrid(list); };
     on[MenuAction::ExternalRun] = [this] {
         if (!externalApp_)
             externalApp_ = new TFormExternalApp(config_, prompter_, launcher_, this);
@@ -772,6 +742,7 @@ void TFormMainAP::registerWorkspaceCommands()
     commands.setHandler(
         WorkspaceCommand::CommonLists, [this](TFormClient&, int) { showCommonStockLists(); },
         [this] { return session_ && session_->commonLists().used() > 0; });
+    commands.setHandler(WorkspaceCommand::RankingLists, [this](TFormClient&, int) { showRankingLists(); });
 }
 
 void TFormMainAP::connectCommandAvailability()
@@ -1069,6 +1040,85 @@ void TFormMainAP::openWatchListManager()
         tellWorkspaces(WindowMessage::WatchListsChanged);
 }
 
+void TFormMainAP::applyWatchGroupEdit(int group, const QByteArray& name, std::span<const STOCK_NAME> slots)
+{
+    // The request carries the filled slots in order, as the session keeps them.
+    if (const std::optional<QByteArray> request = watchGroupRequest(group, name, slots))
+        link_->sendFrame(*request);
+    session_->takeOverWatchGroup(group, name, slots);
+    tellWorkspaces(WindowMessage::WatchListsChanged);
+}
+
+ListWindows* TFormMainAP::listWindows()
+{
+    if (!listWindows_) {
+        listWindows_ = new ListWindows(*session_, config_, prompter_, this);
+        connect(listWindows_, &ListWindows::requestReady, link_, [this](const QByteArray& frame) {
+            link_->sendFrame(frame);
+        });
+        connect(listWindows_, &ListWindows::watchGroupChosen, this,
+                [this](int group, const QByteArray& name, const std::array<STOCK_NAME, kWatchSlots>& slots) {
+                    applyWatchGroupEdit(group, name, slots);
+                });
+        connect(listWindows_, &ListWindows::searchResultsWanted, this,
+                &TFormMainAP::showSearchResultsInWorkspaces);
+    }
+    return listWindows_;
+}
+
+void TFormMainAP::showSearchResultsInWorkspaces()
+{
+    const NameListChoice results =
+        rankingList(RankingSource::ConditionSearch, session_->listPayload(ReplyType::ConditionSearchResults),
+                    session_->stockTable(), config_.region);
+    for (TFormClient* client : workspaceWindows()) {
+        if (auto* names = client->findChild<StockNameListPanel*>())
+            names->chooseList(results, rankingCaption(RankingSource::ConditionSearch));
+    }
+}
+
+void TFormMainAP::showRankingLists()
+{
+    if (!rankingLists_) {
+        rankingLists_ = new TDlgListStock(
+            config_.region,
+            [this] {
+                ClassRankingInputs in;
+                in.classes = session_->serverConfig().classLists();
+                in.table = &session_->stockTable();
+                const QByteArray buySell = session_->listPayload(ReplyType::BuySellStates);
+                in.buyList = rankingList(RankingSource::BuyList, buySell, session_->stockTable(), config_.region).stocks;
+                in.sellList = rankingList(RankingSource::SellList, buySell, session_->stockTable(), config_.region).stocks;
+                return in;
+            },
+            this);
+        connect(rankingLists_, &TDlgListStock::classChosen, this, &TFormMainAP::showIndustryClass);
+    }
+    // Docked at the bottom-right corner of the work area.
+    const QRect area(workspace_->mapToGlobal(QPoint(0, 0)), workspace_->size());
+    rankingLists_->move(area.right() - rankingLists_->frameGeometry().width(),
+                        area.bottom() - rankingLists_->frameGeometry().height());
+    rankingLists_->show();
+    rankingLists_->raise();
+}
+
+void TFormMainAP::showIndustryClass(int classGroupNo, int classNo)
+{
+    TFormClient* client = activeWorkspaceWindow();
+    auto* names = client ? client->findChild<StockNameListPanel*>() : nullptr;
+    if (!names)
+        return;
+    const NameListChoice choice = stocksOfIndustryClass(session_->stockTable(), classGroupNo, classNo, config_.region);
+    const auto& classes = session_->serverConfig().classLists();
+    const QList<IndustryClass>& table = classNo > 0 ? classes.detailed : classes.general;
+    const int index = (classNo > 0 ? classNo : classGroupNo) - 1;
+    const QString title = index >= 0 && index < table.size()
+                              ? decodeCodePage(table[index].name, codePageFor(config_.region)).trimmed()
+                              : QString();
+    names->chooseList(choice, title);
+    client->window()->raise();
+}
+
 void TFormMainAP::onWorkspaceClosing(int tag)
 {
     placement_->releaseSlot(tag);
@@ -1131,30 +1181,6 @@ void TFormMainAP::openUpdatePage()
     close();
 }
 
-ServerListTable TFormMainAP::serverListTable(ServerList list) const
-{
-    const QByteArray payload = list == ServerList::SelectedStocks
-                                   ? session_->selectedStocksPayload(shownSelectionRealTime_)
-                                   : session_->listPayload(replyTypeOf(list));
-    return buildServerListTable(list, payload, session_->stockTable(), config_.region);
-}
-
-void TFormMainAP::showServerList(ServerList list, const QString& title, const QByteArray& request)
-{
-    if (!request.isEmpty())
-        link_->sendFrame(request);
-    if (!listWindow_) {
-        listWindow_ = new ListTableWindow(this);
-        // A list that arrives while its window is open replaces what it shows.
-        connect(session_, &MarketSession::listChanged, listWindow_, [this](int type) {
-            if (listWindow_->isVisible() && type == toByte(replyTypeOf(shownList_)))
-                listWindow_->showList(listWindow_->windowTitle(), serverListTable(shownList_));
-        });
-    }
-    shownList_ = list;
-    listWindow_->showList(title, serverListTable(list));
-}
-
 void TFormMainAP::showChatBrowser()
 {
     browsers_->showChat();
@@ -1189,8 +1215,10 @@ void TFormMainAP::onPopupTimer()
 void TFormMainAP::restorePositions()
 {
     QList<QWidget*> desktopWindows;
-    if (listWindow_ && listWindow_->isVisible())
-        desktopWindows << listWindow_;
+    if (listWindows_)
+        desktopWindows << listWindows_->visibleWindows();
+    if (rankingLists_ && rankingLists_->isVisible())
+        desktopWindows << rankingLists_;
     if (externalApp_ && externalApp_->isVisible())
         desktopWindows << externalApp_;
     for (TFormClient* client : placement_->floatingWindows())

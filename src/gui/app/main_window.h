@@ -7,10 +7,10 @@
 #include "core/config/command_line.h"
 #include "core/settings/login_form.h"
 #include "core/files/rolling_messages.h"
-#include "core/files/server_list_table.h"
 #include "core/link/popup_texts.h"
 #include "core/link/window_message.h"
 #include "core/market/stock_name.h"
+#include "core/market/watch_lists.h"
 #include "core/shell/menu_table.h"
 #include "core/shell/process_launcher.h"
 #include "core/workspace/function_page.h"
@@ -41,8 +41,9 @@ class TDlgMSNClient;
 class TFormExternalApp;
 class TDlgUserSelectStock;
 class TUserStockManager;
-class ListTableWindow;
 class CommonFuturesWindows;
+class ListWindows;
+class TDlgListStock;
 class ScrollingTextStrip;
 class TrendStrip;
 class Prompter;
@@ -93,7 +94,6 @@ public:
 
     DataLink* dataLink() const { return link_; }
     MarketSession* marketSession() const { return session_; }
-    ListTableWindow* listWindow() const { return listWindow_; }
     // The common stock list tree and the futures synthesis windows (made
     // with the auxiliary windows; null before).
     CommonFuturesWindows* commonFuturesWindows() const { return commonFutures_; }
@@ -102,6 +102,13 @@ public:
     // Asks for the futures tables and shows a contract's synthesis window;
     // "0000" or an unknown code shows the synthesis table.
     void showFuturesSynthesis(QByteArrayView code);
+    // The ranking and pick list windows (built with the auxiliary windows,
+    // or on first use).
+    ListWindows* listWindows();
+    // The industry class ranking window, docked at the bottom-right corner of
+    // the work area (the workspace tool bar opens it).
+    void showRankingLists();
+    TDlgListStock* rankingListsWindow() const { return rankingLists_; }
 
     // Opens a workspace window with the lowest free tag; nothing before the
     // instrument table has arrived, and a message once five are open.
@@ -200,14 +207,16 @@ private:
     TFormClient* activeWorkspaceWindow() const;
     void showStockInActiveWindow(const QByteArray& code);
     // Shows the list of a reply type, asking the server again where the menu does.
-    void showServerList(ServerList list, const QString& title, const QByteArray& request);
-    ServerListTable serverListTable(ServerList list) const;
+    // A watch-list group edited by the user: sent to the server, taken over
+    // and announced to the workspace windows.
+    void applyWatchGroupEdit(int group, const QByteArray& name, std::span<const STOCK_NAME> slots);
+    void showSearchResultsInWorkspaces();
+    void showIndustryClass(int classGroupNo, int classNo);
     void applyLoginNotice();
     void applyRollingMessage(RollingSlot slot, const QString& text);
     void applyPopupTexts(const PopupTexts& texts);
     void applyHelpMenu(const QList<struct HelpItem>& items);
     void applyKeyTable(const ServerKeyTable& table);
-    void applyStockStates();
     // Tells every workspace window a message without payload.
     void tellWorkspaces(WindowMessage message);
 
@@ -235,12 +244,11 @@ private:
     quint64 pickerGeneration_ = 0;
     int pickerCount_ = -1;
     TUserStockManager* watchListManager_ = nullptr;
-    ListTableWindow* listWindow_ = nullptr;
     CommonFuturesWindows* commonFutures_ = nullptr;
+    ListWindows* listWindows_ = nullptr;
+    TDlgListStock* rankingLists_ = nullptr;
     WebPaneFactory webPanes_;
     std::unique_ptr<WebPane> newsPane_;
-    ServerList shownList_ = ServerList::EnergyDay;
-    bool shownSelectionRealTime_ = false;
     QTimer popupTimer_;
     QTimer frontTimer_;
     QString rollMessageMemberAddress_;
