@@ -92,19 +92,28 @@ std::vector<AlarmRecord> parseAlarmUpload(QByteArrayView text)
     return records;
 }
 
+QString alarmKindCaptionIn(int32_t bit, bool traditional)
+{
+    struct Caption {
+        int32_t bit;
+        const char* traditional;
+        const char* simplified;
+    };
+    static constexpr Caption captions[] = {
+        {AlarmAtOrAbove, "高於或等於此價", "高于或等于此价"}, {AlarmAtOrBelow, "低於或等於此價", "低于或等于此价"},
+        {AlarmBuy, "參考買進", "参考买进"},                   {AlarmSell, "參考賣出", "参考卖出"},
+        {AlarmBottom, "可能底部", "可能底部"},                {AlarmTop, "可能頭部", "可能头部"},
+        {AlarmOversold, "可能超跌", "可能超跌"},              {AlarmOverbought, "可能超漲", "可能超涨"},
+    };
+    for (const Caption& c : captions)
+        if (c.bit == bit)
+            return QString::fromUtf8(traditional ? c.traditional : c.simplified);
+    return {};
+}
+
 QString alarmKindCaption(int32_t bit)
 {
-    switch (bit) {
-    case AlarmAtOrAbove: return textFor("高於或等於此價", "高于或等于此价");
-    case AlarmAtOrBelow: return textFor("低於或等於此價", "低于或等于此价");
-    case AlarmBuy: return textFor("參考買進", "参考买进");
-    case AlarmSell: return textFor("參考賣出", "参考卖出");
-    case AlarmBottom: return textFor("可能底部", "可能底部");
-    case AlarmTop: return textFor("可能頭部", "可能头部");
-    case AlarmOversold: return textFor("可能超跌", "可能超跌");
-    case AlarmOverbought: return textFor("可能超漲", "可能超涨");
-    default: return {};
-    }
+    return alarmKindCaptionIn(bit, currentTextMode() == TextMode::Big5);
 }
 
 double alarmPriceValue(const QByteArray& text)

@@ -39,6 +39,8 @@ std::vector<AlarmRecord> parseAlarmUpload(QByteArrayView text);
 
 // The caption of each kind bit (1 to 128) in check-box order.
 QString alarmKindCaption(int32_t bit);
+// The same in a given script (the server writes alarm texts in its region's).
+QString alarmKindCaptionIn(int32_t bit, bool traditional);
 inline constexpr std::array<int32_t, 8> kAlarmKindBits{AlarmAtOrAbove, AlarmAtOrBelow, AlarmBuy, AlarmSell,
                                                         AlarmBottom,    AlarmTop,       AlarmOversold,
                                                         AlarmOverbought};
