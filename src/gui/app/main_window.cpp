@@ -1,5 +1,8 @@
 #include "gui/app/main_window.h"
 
+#include "core/conditions/user_block_requests.h"
+#include "gui/dialogs/condition_search_dialog.h"
+
 #include "gui/app/login_flow.h"
 #include "gui/app/message_popup.h"
 #include "gui/app/prompter.h"
@@ -625,6 +628,7 @@ void TFormMainAP::buildMenuHandlers()
     };
     on[MenuAction::New] = [this] { openWorkspaceWindow(); };
     on[MenuAction::UserStock] = [this] { openWatchListManager(); };
+    on[MenuAction::SearchStock] = [this] { openConditionSearch(); };
     on[MenuAction::DayEnergy] = [this] {
         showServerList(ServerList::EnergyDay, energyRankingTitle(false), {});
     };
@@ -920,6 +924,25 @@ void TFormMainAP::openStockPicker(TFormClient* client, const QString& firstKey)
     }
     picker_->setOwner(client);
     picker_->showWith(firstKey);
+}
+
+void TFormMainAP::openConditionSearch()
+{
+    if (!conditionSearch_) {
+        conditionSearch_ = new TFormSerchStock(prompter_, this);
+        conditionSearch_->LoadUserConditions(session_->userBlock().slots);
+        conditionSearch_->SetReferenceConditions(session_->referenceConditions());
+        connect(session_, &MarketSession::userBlockChanged, conditionSearch_,
+                [this] { conditionSearch_->LoadUserConditions(session_->userBlock().slots); });
+        connect(session_, &MarketSession::referenceConditionsChanged, conditionSearch_,
+                [this] { conditionSearch_->SetReferenceConditions(session_->referenceConditions()); });
+        connect(conditionSearch_, &TFormSerchStock::searchRequested, this,
+                [this](int slot, const QByteArray& condition) {
+                    if (const auto frame = conditionSearchRequest(slot, condition))
+                        showServerList(ServerList::ConditionSearch, conditionSearchTitle(), *frame);
+                });
+    }
+    conditionSearch_->openDialog();
 }
 
 void TFormMainAP::openWatchListManager()

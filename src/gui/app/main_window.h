@@ -37,6 +37,7 @@ class LoginFlow;
 class MarketSession;
 class TFormClient;
 class TFormExternalApp;
+class TFormSerchStock;
 class TDlgUserSelectStock;
 class TUserStockManager;
 class ListTableWindow;
@@ -141,6 +142,13 @@ private:
     // The watch-list manager; after OK every changed group is sent to the
     // server and taken over by the session.
     void openWatchListManager();
+public:
+    // The condition stock search dialog (the Setup menu and the workspace
+    // tool bar); a search it asks for is sent and its results open in the
+    // list window.
+    void openConditionSearch();
+    TFormSerchStock* conditionSearchDialog() const { return conditionSearch_; }
+private:
     // A Windows menu item that asks for an instrument code and opens it.
     QAction* addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
                          const QString& title, const std::function<void(const QByteArray&)>& open);
@@ -197,6 +205,7 @@ private:
     QHash<MenuAction, std::function<void()>> menuHandlers_;
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
+    TFormSerchStock* conditionSearch_ = nullptr;
     TDlgUserSelectStock* picker_ = nullptr;
     quint64 pickerGeneration_ = 0;
     int pickerCount_ = -1;
