@@ -2,6 +2,7 @@
 
 #include "core/conditions/user_block_requests.h"
 #include "gui/dialogs/condition_search_dialog.h"
+#include "gui/dialogs/user_setup_dialog.h"
 
 #include "gui/app/login_flow.h"
 #include "gui/app/message_popup.h"
@@ -629,6 +630,8 @@ void TFormMainAP::buildMenuHandlers()
     on[MenuAction::New] = [this] { openWorkspaceWindow(); };
     on[MenuAction::UserStock] = [this] { openWatchListManager(); };
     on[MenuAction::SearchStock] = [this] { openConditionSearch(); };
+    on[MenuAction::WarningStock] = [this] { openUserSetup(TUserSetup::AlarmPage); };
+    on[MenuAction::Other] = [this] { openUserSetup(TUserSetup::OtherPage); };
     on[MenuAction::DayEnergy] = [this] {
         showServerList(ServerList::EnergyDay, energyRankingTitle(false), {});
     };
@@ -758,6 +761,26 @@ const STOCK_NAME* typedStock(const StockTable& table, const QByteArray& code)
 }
 
 } // namespace
+
+void TFormMainAP::openUserSetup(int page, const QByteArray& addCode)
+{
+    if (!userSetup_) {
+        userSetup_ = new TUserSetup(config_, prompter_, [this](const QByteArray& code) {
+            return typedStock(session_->stockTable(), code);
+        }, this);
+        userSetup_->setAlarms(session_->userBlock().alarms);
+        // A block from the server replaces the list unless the user is editing it.
+        connect(session_, &MarketSession::userBlockChanged, userSetup_, [this] {
+            if (!userSetup_->isVisible())
+                userSetup_->setAlarms(session_->userBlock().alarms);
+        });
+        connect(userSetup_, &TUserSetup::alarmsConfirmed, this, [this](const QByteArray& text) {
+            if (const auto frame = alarmUploadRequest(text))
+                link_->sendFrame(*frame);
+        });
+    }
+    userSetup_->openOnPage(page, addCode);
+}
 
 QAction* TFormMainAP::addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName,
                                   const char* dialogName, const QString& title,

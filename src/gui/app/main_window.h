@@ -38,6 +38,7 @@ class MarketSession;
 class TFormClient;
 class TFormExternalApp;
 class TFormSerchStock;
+class TUserSetup;
 class TDlgUserSelectStock;
 class TUserStockManager;
 class ListTableWindow;
@@ -148,6 +149,10 @@ public:
     // list window.
     void openConditionSearch();
     TFormSerchStock* conditionSearchDialog() const { return conditionSearch_; }
+    // The user setup dialog on a page (0 decision alarms, 1 other settings);
+    // a code handed over is added to the alarms. Confirm uploads the alarms.
+    void openUserSetup(int page, const QByteArray& addCode = {});
+    TUserSetup* userSetupDialog() const { return userSetup_; }
 private:
     // A Windows menu item that asks for an instrument code and opens it.
     QAction* addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
@@ -206,6 +211,7 @@ private:
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
     TFormSerchStock* conditionSearch_ = nullptr;
+    TUserSetup* userSetup_ = nullptr;
     TDlgUserSelectStock* picker_ = nullptr;
     quint64 pickerGeneration_ = 0;
     int pickerCount_ = -1;
