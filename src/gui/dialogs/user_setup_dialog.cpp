@@ -2,6 +2,7 @@
 
 #include "core/config/work_directory.h"
 #include "core/market/stock_kind.h"
+#include "core/settings/app_settings.h"
 #include "core/settings/c_register.h"
 #include "core/text/code_page.h"
 #include "core/text/text_mode.h"
@@ -278,7 +279,7 @@ void TUserSetup::confirm()
             return;
         }
         config_.workDir = QDir::cleanPath(dir);
-        C_REGISTER(config_.appKey(), false).writeText(QStringLiteral("NewWorkDir"), config_.workDir);
+        AppSettings(config_.appKey()).setNewWorkDir(config_.workDir);
     }
     C_REGISTER setup(config_.setupKey(), false);
     for (size_t i = 0; i < kSwitches.size(); ++i)
