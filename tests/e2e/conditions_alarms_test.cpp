@@ -12,6 +12,8 @@
 #include "gui/dialogs/user_setup_dialog.h"
 #include "gui/workspace/client_window.h"
 #include "gui/workspace/day_chart_page.h"
+#include "gui/lists/list_table_window.h"
+#include <QTableWidget>
 #include "core/config/command_line.h"
 #include "core/config/work_directory.h"
 #include "core/files/condition_search_results.h"
@@ -101,12 +103,18 @@ private Q_SLOTS:
                 qsizetype(count), kTimeoutMs);
             found = parseConditionSearchResults(terminal.session.listPayload(ReplyType::ConditionSearchResults)).first();
 
-            // The first one by its day chart: today's close above the day
-            // before's decision price.
+            // The list window shows them; double-clicking the first opens it
+            // in the workspace, where its day chart shows today's close above
+            // the day before's decision price.
+            auto* list = terminal.window.findChild<ListTableWindow*>(QStringLiteral("ListTableWindow"));
+            QVERIFY(list && list->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), count, kTimeoutMs);
             const STOCK_NAME* stock = terminal.session.stockTable().FindStockByExactCode(found);
             QVERIFY(stock);
             TFormClient* client = terminal.window.workspaceWindows().first();
-            client->showStockOnPage(*stock, FunctionPage::Day);
+            client->showPage(FunctionPage::Day);
+            auto* grid = list->findChild<QTableWidget*>(QStringLiteral("StringGridList"));
+            Q_EMIT grid->cellDoubleClicked(0, 0);
             const auto loaded = [client, &found] {
                 const DaySeries& series = client->dayChart()->chart().series();
                 if (series.header.stock.codeBytes() != found)

@@ -1,6 +1,7 @@
 #include "gui/app/main_window.h"
 
 #include "core/conditions/user_block_requests.h"
+#include "core/files/condition_search_results.h"
 #include "gui/dialogs/condition_search_dialog.h"
 #include "gui/dialogs/user_setup_dialog.h"
 
@@ -1067,6 +1068,21 @@ void TFormMainAP::showServerList(ServerList list, const QString& title, const QB
         connect(session_, &MarketSession::listChanged, listWindow_, [this](int type) {
             if (listWindow_->isVisible() && type == toByte(replyTypeOf(shownList_)))
                 listWindow_->showList(listWindow_->windowTitle(), serverListTable(shownList_));
+        });
+        // A condition search result opens in the workspace; the rows are the
+        // listed codes the stock table knows, in order.
+        connect(listWindow_, &ListTableWindow::rowActivated, this, [this](int row) {
+            if (shownList_ != ServerList::ConditionSearch)
+                return;
+            int known = 0;
+            for (const QByteArray& code :
+                 parseConditionSearchResults(session_->listPayload(ReplyType::ConditionSearchResults))) {
+                const STOCK_NAME* stock = session_->stockTable().FindStockByCode(code);
+                if (stock && known++ == row) {
+                    showStockInWorkspace(*stock);
+                    return;
+                }
+            }
         });
     }
     shownList_ = list;

@@ -13,6 +13,10 @@ ListTableWindow::ListTableWindow(QWidget* parent) : QDialog(parent)
     table_->setObjectName(QStringLiteral("StringGridList"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (!empty_)
+            Q_EMIT rowActivated(row);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
@@ -23,6 +27,7 @@ void ListTableWindow::showList(const QString& title, const ServerListTable& list
 {
     setWindowTitle(title);
     table_->clear();
+    empty_ = list.rows.isEmpty();
     if (list.rows.isEmpty()) {
         table_->setColumnCount(1);
         table_->setRowCount(1);

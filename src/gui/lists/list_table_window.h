@@ -19,8 +19,13 @@ public:
     void showList(const QString& title, const ServerListTable& list);
     int rowCount() const;
 
+Q_SIGNALS:
+    // A row was double-clicked (the row index of the list shown).
+    void rowActivated(int row);
+
 private:
     QTableWidget* table_;
+    bool empty_ = true;   // the one row is the empty text
 };
 
 } // namespace qdx
