@@ -1,5 +1,6 @@
 #include "core/usersetup/alarm_list.h"
 
+#include "core/conditions/condition_text.h"
 #include "core/text/list_text.h"
 #include "core/text/text_mode.h"
 
@@ -8,23 +9,6 @@ namespace qdx {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A whole number text: optional leading '-', digits with at most one '.',
-// at least one digit.
-bool isPriceNumber(QByteArrayView text)
-{
-    int digits = 0, points = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isDigit(c))
-            ++digits;
-        else if (c == '.')
-            ++points;
-        else if (c != '-' || i != 0)
-            return false;
-    }
-    return digits > 0 && points <= 1;
-}
 
 } // namespace
 
@@ -35,7 +19,8 @@ PriceText checkAlarmPriceText(QByteArrayView text)
     for (const char c : text)
         if (!isDigit(c) && c != '.' && c != '-')
             return PriceText::Invalid;
-    if (isPriceNumber(text))
+    // The same number form a condition carries (its 10 characters are more than ours).
+    if (parseConditionNumber(text))
         return PriceText::Valid;
     if (text.isEmpty() || text == "-" || text == "." || text == "-.")
         return PriceText::Incomplete;
