@@ -4,6 +4,7 @@
 #include "condition_evaluator.h"
 #include "condition_search.h"
 #include "market_simulator.h"
+#include "server_options.h"
 #include "user_block_store.h"
 
 #include <QTemporaryDir>
@@ -145,6 +146,39 @@ TEST(UserBlockStore, KeepsSlotsAndAlarmsAcrossInstancesAndSkipsDamagedLines)
     EXPECT_EQ(again.block("demo").alarms[0].code, "2330");
     EXPECT_EQ(again.block("other").slots[0], "(B0)");
     EXPECT_TRUE(again.block("nobody").slots[0].isEmpty());
+}
+
+} // namespace
+} // namespace qdx
+
+namespace qdx {
+namespace {
+
+TEST(UserDataOption, DefaultsBesideTheAccountsFileAndCanBeNamed)
+{
+    QTemporaryDir dir;
+    const QString accounts = dir.filePath("accounts");
+    {
+        QFile file(accounts);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("demo demo\n");
+    }
+    struct Case {
+        QStringList arguments;
+        QString file;
+    };
+    const Case cases[] = {
+        {{}, QString()},
+        {{"--accounts", accounts}, accounts + ".userdata"},
+        {{"--accounts", accounts, "--user-data", "/tmp/x"}, "/tmp/x"},
+        {{"--user-data", "/tmp/y"}, "/tmp/y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ServerOptionsResult result = parseServerOptions(QStringList{"qdx-demo-server"} + c.arguments);
+        ASSERT_TRUE(result.options) << result.error.toStdString();
+        EXPECT_EQ(result.options->userDataFile, c.file);
+    }
 }
 
 } // namespace
