@@ -7,10 +7,12 @@ namespace qdx {
 ConditionSearch::ConditionSearch(MarketSimulator& market, const InstrumentUniverse& universe)
     : market_(market), universe_(universe)
 {
-    // Shares first (their kinds), then anything else, in table order.
-    const uint16_t shareKinds[] = {kKindListed, kKindOverTheCounter, kKindShanghai, kKindShenzhen};
-    for (const uint16_t kind : shareKinds)
-        for (const Instrument* instrument : universe.select(kind))
+    // Shares in table order: Taiwan listed and over-the-counter stocks, China
+    // A shares of both exchanges.
+    const std::pair<uint16_t, int> shareKinds[] = {
+        {kKindListed, -1}, {kKindOverTheCounter, -1}, {kKindShanghai, kBoardA}, {kKindShenzhen, kBoardA}};
+    for (const auto& [kind, board] : shareKinds)
+        for (const Instrument* instrument : universe.select(kind, board))
             if (searched_.size() < kSearchedInstruments)
                 searched_.push_back(instrument);
 }
