@@ -7,6 +7,7 @@
 #include "demo_server_client.h"
 #include "in_process_terminal.h"
 #include "gui/app/main_window.h"
+#include "gui/app/message_popup.h"
 #include "gui/app/recording_prompter.h"
 #include "gui/dialogs/condition_search_dialog.h"
 #include "gui/dialogs/user_setup_dialog.h"
@@ -26,6 +27,18 @@
 
 using namespace qdx;
 using namespace qdx::e2e;
+
+namespace {
+
+// With QDX_SCREENSHOT_DIR set, a window as it looks at a step is kept there.
+void keepScreenshot(QWidget* widget, const char* name)
+{
+    const QString dir = qEnvironmentVariable("QDX_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && widget)
+        widget->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
+} // namespace
 
 class ConditionsAlarmsEndToEndTest : public QObject {
     Q_OBJECT
@@ -109,6 +122,8 @@ private Q_SLOTS:
             auto* list = terminal.window.findChild<ListTableWindow*>(QStringLiteral("ListTableWindow"));
             QVERIFY(list && list->isVisible());
             QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), count, kTimeoutMs);
+            keepScreenshot(search, "condition-search.png");
+            keepScreenshot(list, "condition-results.png");
             const STOCK_NAME* stock = terminal.session.stockTable().FindStockByExactCode(found);
             QVERIFY(stock);
             TFormClient* client = terminal.window.workspaceWindows().first();
@@ -144,11 +159,13 @@ private Q_SLOTS:
             QCOMPARE(setup->alarms()[0].code, found);
             setup->setKind(AlarmAtOrAbove, true);
             setup->editPrice(true, limit);
+            keepScreenshot(setup, "alarm-setup.png");
             setup->confirm();
             QTRY_VERIFY_WITH_TIMEOUT(server->output().contains("ALARMS 1 1"), kTimeoutMs);
             QTRY_VERIFY2_WITH_TIMEOUT(server->output().contains("ALARM 1 "), "no alarm pushed", kTimeoutMs);
             QTRY_VERIFY_WITH_TIMEOUT(!popups.isEmpty(), kTimeoutMs);
             const PopupTexts texts = popups.first();
+            keepScreenshot(terminal.window.findChild<TOKBottomDlgShowMsg*>(), "alarm-popup.png");
             QCOMPARE(texts.kind, PopupKind::Alarm);
             QVERIFY(texts.texts.join(QLatin1Char('|')).contains(QString::fromLatin1(stock->rawCodeBytes())));
         }
