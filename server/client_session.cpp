@@ -5,6 +5,8 @@
 #include "core/link/reply_frame.h"
 #include "core/link/reply_payload.h"
 #include "stock_message_replies.h"
+#include "core/conditions/user_block_requests.h"
+#include "core/usersetup/alarm_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +108,8 @@ ClientSession::ClientSession(int id, QTcpSocket* socket, SessionEnvironment& env
     trendTimer_.setInterval(kMarketPushMs);
     connect(&trendTimer_, &QTimer::timeout, this, &ClientSession::pushTrendMinutes);
     connect(&marketTimer_, &QTimer::timeout, this, &ClientSession::pushMarket);
+    alarmTimer_.setInterval(kMarketPushMs);
+    connect(&alarmTimer_, &QTimer::timeout, this, &ClientSession::checkAlarms);
     quotes_ = new QuoteStream(*environment.market, *environment.universe, options_.seed, options_.quoteUpdatesPerSecond,
                               *environment.clock, [this](uint8_t type, const QByteArray& payload) { sendReply(type, payload); },
                               [this] { return !finished_ && mayAnswer() && writer_.pendingBytes() < kMaxPendingOutput / 2; },
@@ -185,9 +189,10 @@ void ClientSession::handle(const Request& request)
 {
     environment_.log->write(requestLogLine(id_, request));
     if (request.binary) {
-        // The settings block is answered by a later feature.
         if (request.command == toByte(RequestCommand::VisibleRows))
             handleRowQuoteRequest(request);
+        else if (request.command == toByte(RequestCommand::UserSettings))
+            storeAlarms(request);
         return;
     }
     switch (request.command) {
@@ -259,6 +264,9 @@ void ClientSession::handleListRequest(const Request& request)
     case toByte(RequestCommand::WatchListGroup):
         storeWatchGroup(request);
         break;
+    case toByte(RequestCommand::ConditionSearch):
+        searchCondition(request);
+        break;
     case toByte(RequestCommand::StockMessages):
         if (const auto card = stockMessagePayload(*environment_.market, *environment_.universe, text,
                                                   environment_.clock->now()))
@@ -280,6 +288,73 @@ void ClientSession::storeWatchGroup(const Request& request)
     environment_.watchLists->store(account_, *update);
     environment_.log->write("WATCHGROUP " + QByteArray::number(id_) + ' ' + QByteArray::number(update->index)
                             + ' ' + QByteArray::number(update->codes.size()));
+}
+
+// Reply 28 (the account's block) and 252 (the reference conditions); the
+// block's alarms are watched from now on.
+void ClientSession::sendUserBlock()
+{
+    if (!environment_.userBlocks)
+        return;
+    const UserBlock block = environment_.userBlocks->block(account_);
+    sendReply(toByte(ReplyType::ConditionSearchSetup), serializeUserBlock(block));
+    sendReply(toByte(ReplyType::ConditionSearchItems), ConditionSearch::referencePayload(options_.codePage()));
+    alarms_.setAlarms(block.alarms);
+    if (alarms_.empty())
+        alarmTimer_.stop();
+    else
+        alarmTimer_.start();
+}
+
+// Command 254 "slot;condition;": the slot is kept for the account and the
+// instruments that meet the condition now go back as reply 27. Other forms
+// of the command (a bare number) are not a search.
+void ClientSession::searchCondition(const Request& request)
+{
+    const std::optional<ConditionSearchAsk> ask = parseConditionSearchAsk(request.payload);
+    const std::optional<ParsedCondition> parsed = ask ? parseCondition(ask->condition) : std::nullopt;
+    if (!parsed || !environment_.conditionSearch) {
+        environment_.log->write("CONDITION " + QByteArray::number(id_) + " refused");
+        return;
+    }
+    if (environment_.userBlocks && !environment_.userBlocks->storeCondition(account_, ask->slot, ask->condition))
+        environment_.log->write("USERDATA cannot write " + environment_.userBlocks->path().toUtf8());
+    const std::vector<const Instrument*> found =
+        environment_.conditionSearch->matches(*parsed, environment_.clock->now());
+    QByteArray payload;
+    for (const Instrument* instrument : found)
+        payload += instrument->code + ';';
+    environment_.log->write("CONDITION " + QByteArray::number(id_) + ' ' + QByteArray::number(ask->slot) + ' '
+                            + ask->condition + " found=" + QByteArray::number(qsizetype(found.size())));
+    sendReply(toByte(ReplyType::ConditionSearchResults), payload);
+}
+
+// Binary command 1: the account's decision alarms, "code,kinds,upper,lower;".
+void ClientSession::storeAlarms(const Request& request)
+{
+    if (!loginAnswered_ || !environment_.userBlocks)
+        return;
+    const std::vector<AlarmRecord> records = parseAlarmUpload(request.payload);
+    if (!environment_.userBlocks->storeAlarms(account_, records))
+        environment_.log->write("USERDATA cannot write " + environment_.userBlocks->path().toUtf8());
+    alarms_.setAlarms(environment_.userBlocks->block(account_).alarms);
+    environment_.log->write("ALARMS " + QByteArray::number(id_) + ' ' + QByteArray::number(qsizetype(records.size())));
+    if (alarms_.empty())
+        alarmTimer_.stop();
+    else
+        alarmTimer_.start();
+}
+
+void ClientSession::checkAlarms()
+{
+    if (finished_ || !mayAnswer())
+        return;
+    const QList<QByteArray> texts =
+        alarms_.check(*environment_.market, *environment_.universe, environment_.clock->now());
+    if (texts.isEmpty())
+        return;
+    environment_.log->write("ALARM " + QByteArray::number(id_) + ' ' + QByteArray::number(texts.size()));
+    sendReply(toByte(ReplyType::AlarmTexts), texts.join(';') + ';');
 }
 
 void ClientSession::logFeed(const FeedAnswer& answer)
@@ -419,6 +494,7 @@ void ClientSession::handleLogin(const Request& request)
                                                  : section));
     loginAnswered_ = true;
     sendConfiguration();
+    sendUserBlock();
     if (options_.silentAfterLogin)
         quiet_ = true;
     if (options_.popups && !quiet_ && !popupTimer_.isActive())

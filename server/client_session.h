@@ -4,6 +4,8 @@
 // (after an accepted login only), sends pop-up texts when asked to, and
 // plays the scripted faults of the server options.
 #include "account_book.h"
+#include "alarm_watch.h"
+#include "condition_search.h"
 #include "core/link/request_reader.h"
 #include "market_feed.h"
 #include "market_simulator.h"
@@ -19,6 +21,7 @@
 #include "stock_table_replies.h"
 #include "tick_feed.h"
 #include "transaction_feed.h"
+#include "user_block_store.h"
 #include "watch_list_store.h"
 
 #include <QObject>
@@ -35,6 +38,8 @@ struct SessionEnvironment {
     const InstrumentUniverse* universe = nullptr;
     const ServerLists* lists = nullptr;
     WatchListStore* watchLists = nullptr;   // groups the accounts changed
+    UserBlockStore* userBlocks = nullptr;    // condition slots and alarms per account
+    ConditionSearch* conditionSearch = nullptr;
     const std::vector<StockTableReply>* stockTable = nullptr;   // in the form the options ask for
     MarketSimulator* market = nullptr;
     const SimulatedClock* clock = nullptr;
@@ -69,6 +74,10 @@ private:
     void sendConfiguration();
     void handleListRequest(const Request& request);
     void storeWatchGroup(const Request& request);
+    void sendUserBlock();
+    void searchCondition(const Request& request);
+    void storeAlarms(const Request& request);
+    void checkAlarms();
     void sendStockTable();
     void sendPopups();
     void sendTrendDay();
@@ -101,6 +110,8 @@ private:
     RowQuoteFeed rowQuotes_;       // per-row quotes of the windows' stock name lists
     MarketTrendFeed trend_;        // the main window's trend strip
     QTimer trendTimer_;            // looks for a new trading minute
+    AlarmWatch alarms_;            // the account's decision alarms
+    QTimer alarmTimer_;            // checks them while there are any
     SimSeconds trendSentUpTo_ = 0; // the start of the last minute sent
     bool loginAnswered_ = false;   // an accepted login was answered
     QByteArray account_;           // of the accepted login

@@ -47,6 +47,8 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
       universe_(options.taiwan, options.seed, options.instruments, true),
       market_(options.seed, options.taiwan),
       lists_(universe_, options.emptyLists, announcedVersion(), tradingDay(options, clock_)),
+      userBlocks_(options.userDataFile),
+      conditionSearch_(market_, universe_),
       stockTable_(stockTableReplies(universe_, options.stockTable)),
       web_(options.taiwan, log),
       ranking_(market_, universe_, clock_, log, options.rankingFault),
@@ -56,6 +58,11 @@ DemoServer::DemoServer(const ServerOptions& options, RequestLog& log, QObject* p
     environment_.universe = &universe_;
     environment_.lists = &lists_;
     environment_.watchLists = &watchLists_;
+    environment_.userBlocks = &userBlocks_;
+    environment_.conditionSearch = &conditionSearch_;
+    QString userDataError;
+    if (!userBlocks_.load(userDataError))
+        log_.write("USERDATA " + userDataError.toUtf8());
     environment_.stockTable = &stockTable_;
     environment_.market = &market_;
     environment_.clock = &clock_;

@@ -6,6 +6,7 @@
 #include "account_book.h"
 #include "chat_server.h"
 #include "client_session.h"
+#include "condition_search.h"
 #include "instrument_universe.h"
 #include "market_simulator.h"
 #include "ranking_service.h"
@@ -13,6 +14,7 @@
 #include "server_lists.h"
 #include "server_options.h"
 #include "simulated_clock.h"
+#include "user_block_store.h"
 #include "watch_list_store.h"
 #include "web_pages.h"
 
@@ -49,6 +51,8 @@ private:
     MarketSimulator market_;
     ServerLists lists_;
     WatchListStore watchLists_;
+    UserBlockStore userBlocks_;
+    ConditionSearch conditionSearch_;
     std::vector<StockTableReply> stockTable_;
     SessionEnvironment environment_;
     QTcpServer server_;

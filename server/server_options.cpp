@@ -100,6 +100,11 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
     const QCommandLineOption accountsFile(QStringLiteral("accounts"),
                                           QStringLiteral("File of accounts, one \"name password\" a line."),
                                           QStringLiteral("file"));
+    const QCommandLineOption userData(QStringLiteral("user-data"),
+                                      QStringLiteral("File where each account's condition slots and decision alarms "
+                                                     "are kept across restarts. Default: beside the --accounts file "
+                                                     "(its name plus .userdata); without one, memory only."),
+                                      QStringLiteral("file"));
     const QCommandLineOption account(QStringLiteral("account"),
                                      QStringLiteral("An account (repeatable). Other local users can see it in the "
                                                     "process list; --accounts keeps passwords in a file. "
@@ -205,7 +210,7 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
                                        QStringLiteral("fault"), QStringLiteral("none"));
     const QCommandLineOption exitAfterLogin(QStringLiteral("exit-after-login"),
                                             QStringLiteral("Exit once the configuration after a login is sent."));
-    parser.addOptions({help, version, port, httpPort, popups, popupInterval, region, accountsFile, account, compression, log,
+    parser.addOptions({help, version, port, httpPort, popups, popupInterval, region, accountsFile, userData, account, compression, log,
                        dumpDir, linkAddend, linkMaskUp, linkMaskDown, seed, stockTable, emptyLists, noWebPages, afterHours, refuseLogin, redirectTo,
                        silentAfterLogin, silent, garbage, split, corrupt, exitAfterLogin, clock, clockSpeed,
                        instruments, dayForm, dayHistory, newDay, secondMinutePeriod, quoteRate, rankingPort,
@@ -380,7 +385,10 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
             return result;
         }
         options.accounts = std::move(*accounts);
+        options.userDataFile = parser.value(accountsFile) + QStringLiteral(".userdata");
     }
+    if (parser.isSet(userData))
+        options.userDataFile = parser.value(userData);
     for (const QString& value : parser.values(account)) {
         const qsizetype colon = value.indexOf(u':');
         const Account entry{value.left(colon), colon < 0 ? QByteArray() : value.mid(colon + 1).toUtf8()};

@@ -33,6 +33,7 @@ struct ServerOptions {
     ChatFault chatFault = ChatFault::None;
     bool taiwan = false;                      // texts in Big5, else GB2312
     std::vector<Account> accounts;            // demo/demo when none are given
+    QString userDataFile;                     // condition slots and alarms per account; empty: memory only
     PayloadCompression compression = PayloadCompression::Lzo;
     LinkScrambleKey linkKey = kDemoScrambleKeys.link;
     QString logFile;                          // empty: stdout only

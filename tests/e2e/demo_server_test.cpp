@@ -165,8 +165,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(client.count(5), 1, kTimeoutMs);
 
         // Login answer, four configuration replies (the first one corrupt),
-        // heartbeat; each one in many pieces, each after stray bytes.
-        QCOMPARE(client.replies().size(), size_t(6));
+        // the user block and the reference conditions, heartbeat; each one
+        // in many pieces, each after stray bytes.
+        QCOMPARE(client.replies().size(), size_t(8));
+        QCOMPARE(client.count(28), 1);
+        QCOMPARE(client.count(252), 1);
         QVERIFY(client.replies().front().payload->startsWith(gb("使用中")));
         QCOMPARE(configurationSubTypes(client), (QList<int>{-1, 1, 3, 4}));
         QVERIFY(client.reads() > 6);

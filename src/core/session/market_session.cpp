@@ -143,6 +143,17 @@ void MarketSession::apply(ReplyType type, const QByteArray& payload, bool fromCa
     case R::MarketTrend:
         applyTrend(payload);
         return;
+    case R::ConditionSearchSetup:
+        // A block shorter than its 4,560 bytes is not taken.
+        if (const auto block = parseUserBlock(payload)) {
+            userBlock_ = *block;
+            Q_EMIT userBlockChanged();
+        }
+        return;
+    case R::ConditionSearchItems:
+        references_ = parseReferenceConditions(payload, config_.region);
+        Q_EMIT referenceConditionsChanged();
+        return;
     case R::ProviderList:
         writeProviderList(config_.appKey() + (config_.region == Region::Taiwan ? QStringLiteral("\\Provider")
                                                                                  : QStringLiteral("\\ChinaProvider")),

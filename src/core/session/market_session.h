@@ -22,6 +22,8 @@
 #include "core/session/notice_schedule.h"
 #include "core/session/server_config_owner.h"
 #include "core/trend/trend_series.h"
+#include "core/usersetup/user_block.h"
+#include "core/conditions/reference_conditions.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -114,6 +116,12 @@ public:
     bool afterHours() const { return afterHours_; }
     bool loggedIn() const { return loggedIn_; }
 
+    // The user block the server keeps (reply 28): condition slots and
+    // decision alarms; empty until one arrives. The reference conditions
+    // (reply 252) replace each other.
+    const UserBlock& userBlock() const { return userBlock_; }
+    const QList<SERCH_CONDITION_CONTENT>& referenceConditions() const { return references_; }
+
 Q_SIGNALS:
     void stockTableLoaded(int count);
     void stockStatesChanged();
@@ -134,6 +142,8 @@ Q_SIGNALS:
     void connectionLost();
     // The trend samples changed (a reply, or the offline cache was read).
     void trendChanged();
+    void userBlockChanged();
+    void referenceConditionsChanged();
 
 private:
     void apply(ReplyType type, const QByteArray& payload, bool fromCache);
@@ -175,6 +185,8 @@ private:
     ServerConfigOwner serverConfig_;
     NoticeSchedule notice_;
     TrendSeries trend_;
+    UserBlock userBlock_;
+    QList<SERCH_CONDITION_CONTENT> references_;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     std::optional<QDateTime> loginTime_;
     bool afterHours_ = false;

@@ -1,5 +1,9 @@
 #include "gui/app/main_window.h"
 
+#include "core/conditions/user_block_requests.h"
+#include "gui/dialogs/condition_search_dialog.h"
+#include "gui/dialogs/user_setup_dialog.h"
+
 #include "gui/app/login_flow.h"
 #include "gui/chat/qa_dialog.h"
 #include "gui/app/message_popup.h"
@@ -672,6 +676,9 @@ void TFormMainAP::buildMenuHandlers()
     };
     on[MenuAction::New] = [this] { openWorkspaceWindow(); };
     on[MenuAction::UserStock] = [this] { openWatchListManager(); };
+    on[MenuAction::SearchStock] = [this] { openConditionSearch(); };
+    on[MenuAction::WarningStock] = [this] { openUserSetup(TUserSetup::AlarmPage); };
+    on[MenuAction::Other] = [this] { openUserSetup(TUserSetup::OtherPage); };
     // Each list menu item shows its own list window.
     const std::pair<MenuAction, TwoGridList> twoGridItems[] = {
         {MenuAction::DayEnergy, TwoGridList::EnergyDay},
@@ -743,6 +750,26 @@ void TFormMainAP::registerWorkspaceCommands()
         WorkspaceCommand::CommonLists, [this](TFormClient&, int) { showCommonStockLists(); },
         [this] { return session_ && session_->commonLists().used() > 0; });
     commands.setHandler(WorkspaceCommand::RankingLists, [this](TFormClient&, int) { showRankingLists(); });
+    commands.setHandler(WorkspaceCommand::ConditionSearch, [this](TFormClient&, int condition) {
+        openConditionSearch();
+        if (condition >= 1 && condition <= kConditionSlots)
+            conditionSearch_->showSlot(condition - 1);
+    });
+    // The alarm button offers the window's instrument to the alarm list,
+    // then shows the alarm page either way.
+    commands.setHandler(WorkspaceCommand::AlarmSetup, [this](TFormClient& window, int) {
+        QByteArray code;
+        if (const STOCK_NAME* stock = window.currentStock()) {
+            const Question question{
+                textFor("--- 訊息 ---", "--- 讯息 ---"),
+                textFor("是否要將 %1 %2 加入至警示股表列？", "是否要将 %1 %2 加入至警示股表列？")
+                    .arg(QString::fromLatin1(stock->codeBytes()), stock->displayName(config_.region)),
+                Answer::Yes};
+            if (prompter_.ask(this, question) == Answer::Yes)
+                code = stock->codeBytes().toByteArray();
+        }
+        openUserSetup(TUserSetup::AlarmPage, code);
+    });
 }
 
 void TFormMainAP::connectCommandAvailability()
@@ -832,6 +859,26 @@ const STOCK_NAME* typedStock(const StockTable& table, const QByteArray& code)
 }
 
 } // namespace
+
+void TFormMainAP::openUserSetup(int page, const QByteArray& addCode)
+{
+    if (!userSetup_) {
+        userSetup_ = new TUserSetup(config_, prompter_, [this](const QByteArray& code) {
+            return typedStock(session_->stockTable(), code);
+        }, this);
+        userSetup_->setAlarms(session_->userBlock().alarms);
+        // A block from the server replaces the list unless the user is editing it.
+        connect(session_, &MarketSession::userBlockChanged, userSetup_, [this] {
+            if (!userSetup_->isVisible())
+                userSetup_->setAlarms(session_->userBlock().alarms);
+        });
+        connect(userSetup_, &TUserSetup::alarmsConfirmed, this, [this](const QByteArray& text) {
+            if (const auto frame = alarmUploadRequest(text))
+                link_->sendFrame(*frame);
+        });
+    }
+    userSetup_->openOnPage(page, addCode);
+}
 
 QAction* TFormMainAP::addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName,
                                   const char* dialogName, const QString& title,
@@ -1019,6 +1066,27 @@ void TFormMainAP::openStockPicker(TFormClient* client, const QString& firstKey)
     }
     picker_->setOwner(client);
     picker_->showWith(firstKey);
+}
+
+void TFormMainAP::openConditionSearch()
+{
+    if (!conditionSearch_) {
+        conditionSearch_ = new TFormSerchStock(prompter_, this);
+        conditionSearch_->LoadUserConditions(session_->userBlock().slots);
+        conditionSearch_->SetReferenceConditions(session_->referenceConditions());
+        connect(session_, &MarketSession::userBlockChanged, conditionSearch_,
+                [this] { conditionSearch_->LoadUserConditions(session_->userBlock().slots); });
+        connect(session_, &MarketSession::referenceConditionsChanged, conditionSearch_,
+                [this] { conditionSearch_->SetReferenceConditions(session_->referenceConditions()); });
+        connect(conditionSearch_, &TFormSerchStock::searchRequested, this,
+                [this](int slot, const QByteArray& condition) {
+                    if (const auto frame = conditionSearchRequest(slot, condition)) {
+                        link_->sendFrame(*frame);
+                        listWindows()->showSingleGrid(SingleGridList::ConditionSearch);
+                    }
+                });
+    }
+    conditionSearch_->openDialog();
 }
 
 void TFormMainAP::openWatchListManager()

@@ -39,6 +39,8 @@ class MarketSession;
 class TFormClient;
 class TDlgMSNClient;
 class TFormExternalApp;
+class TFormSerchStock;
+class TUserSetup;
 class TDlgUserSelectStock;
 class TUserStockManager;
 class CommonFuturesWindows;
@@ -176,6 +178,17 @@ private:
     // The watch-list manager; after OK every changed group is sent to the
     // server and taken over by the session.
     void openWatchListManager();
+public:
+    // The condition stock search dialog (the Setup menu and the workspace
+    // tool bar); a search it asks for is sent and its results open in the
+    // list window.
+    void openConditionSearch();
+    TFormSerchStock* conditionSearchDialog() const { return conditionSearch_; }
+    // The user setup dialog on a page (0 decision alarms, 1 other settings);
+    // a code handed over is added to the alarms. Confirm uploads the alarms.
+    void openUserSetup(int page, const QByteArray& addCode = {});
+    TUserSetup* userSetupDialog() const { return userSetup_; }
+private:
     // A Windows menu item that asks for an instrument code and opens it.
     QAction* addCodeMenuItem(QMenu* menu, const QString& caption, const char* objectName, const char* dialogName,
                          const QString& title, const std::function<void(const QByteArray&)>& open);
@@ -240,6 +253,8 @@ private:
     WorkspaceCommands* workspaceCommands_ = nullptr;
     QProcessLauncher launcher_;
     TFormExternalApp* externalApp_ = nullptr;
+    TFormSerchStock* conditionSearch_ = nullptr;
+    TUserSetup* userSetup_ = nullptr;
     TDlgUserSelectStock* picker_ = nullptr;
     quint64 pickerGeneration_ = 0;
     int pickerCount_ = -1;
