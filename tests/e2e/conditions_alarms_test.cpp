@@ -28,18 +28,6 @@
 using namespace qdx;
 using namespace qdx::e2e;
 
-namespace {
-
-// With QDX_SCREENSHOT_DIR set, a window as it looks at a step is kept there.
-void keepScreenshot(QWidget* widget, const char* name)
-{
-    const QString dir = qEnvironmentVariable("QDX_SCREENSHOT_DIR");
-    if (!dir.isEmpty() && widget)
-        widget->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
-}
-
-} // namespace
-
 class ConditionsAlarmsEndToEndTest : public QObject {
     Q_OBJECT
 

@@ -47,7 +47,7 @@ inline StartOptions demoAccount()
 inline void keepScreenshot(QWidget* widget, const char* name)
 {
     const QString dir = qEnvironmentVariable("QDX_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty() && widget)
         widget->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
 }
 
