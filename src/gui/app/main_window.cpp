@@ -450,6 +450,13 @@ void TFormMainAP::bringPopupOrLoginToFront()
     QDialog* login = loginFlow_->loginDialog();
     const bool loginVisible = login && login->isVisible();
     if (popup_->isVisible()) {
+        // A modal question asked meanwhile blocks the pop-up; raising the
+        // pop-up over it would hide the only window that takes clicks.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != popup_) {
+            modal->raise();
+            return;
+        }
         popup_->raise();
         // Focus is taken only from the login dialog, whose stay-on-top
         // window would otherwise cover the text; elsewhere the user keeps it.

@@ -25,6 +25,9 @@ void QtPrompter::inform(QWidget* parent, const QString& caption, const QString& 
 {
     QMessageBox box(iconFor(icon), caption, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);   // server text is never interpreted
+    // A modal box blocks every other window, so it must not end up under the
+    // pop-up, which stays on top.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 
@@ -35,8 +38,8 @@ Answer QtPrompter::ask(QWidget* parent, const Question& question)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(question.defaultAnswer == Answer::Yes ? QMessageBox::Yes
                                                                 : QMessageBox::No);
-    if (question.stayOnTop)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Kept above the pop-up, like the boxes of inform().
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
