@@ -425,30 +425,21 @@ ServerOptionsResult parseServerOptions(const QStringList& arguments)
             return result;
         }
     }
-    if (const auto p = portOption(parser.value(rankingPort), true))
-        options.rankingPort = *p;
-    else {
-        result.error = QStringLiteral("invalid --ranking-port");
+    // A value that does not parse names its option in the error.
+    const auto take = [&result](const auto& parsed, auto& target, QLatin1StringView option) {
+        if (!parsed) {
+            result.error = QStringLiteral("invalid --") + option;
+            return false;
+        }
+        target = *parsed;
+        return true;
+    };
+    if (!take(portOption(parser.value(rankingPort), true), options.rankingPort, QLatin1StringView("ranking-port"))
+        || !take(rankingFaultNamed(parser.value(rankingFault)), options.rankingFault,
+                 QLatin1StringView("ranking-fault"))
+        || !take(portOption(parser.value(chatPort), true), options.chatPort, QLatin1StringView("chat-port"))
+        || !take(chatFaultNamed(parser.value(chatFault)), options.chatFault, QLatin1StringView("chat-fault")))
         return result;
-    }
-    if (const auto fault = rankingFaultNamed(parser.value(rankingFault)))
-        options.rankingFault = *fault;
-    else {
-        result.error = QStringLiteral("invalid --ranking-fault");
-        return result;
-    }
-    if (const auto p = portOption(parser.value(chatPort), true))
-        options.chatPort = *p;
-    else {
-        result.error = QStringLiteral("invalid --chat-port");
-        return result;
-    }
-    if (const auto fault = chatFaultNamed(parser.value(chatFault)))
-        options.chatFault = *fault;
-    else {
-        result.error = QStringLiteral("invalid --chat-fault");
-        return result;
-    }
     options.logFile = parser.value(log);
     options.dumpDir = parser.value(dumpDir);
     options.afterHours = parser.isSet(afterHours);
