@@ -170,11 +170,7 @@ void TFormSerchStock::chooseSlot(int slot)
         slotBox_->setCurrentIndex(selected_);
         return;
     }
-    selected_ = slot;
-    slots_[size_t(slot)] = cancelCopy_[size_t(slot)];
-    builder_.load(slots_[size_t(slot)]);
-    refreshSlotCaptions();
-    refreshButtons();
+    showSlot(slot);
 }
 
 void TFormSerchStock::showSlot(int slot)
